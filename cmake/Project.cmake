@@ -1,0 +1,34 @@
+# Shared settings for every target of the project.
+include_guard(GLOBAL)
+
+option(MC_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(MC_WERROR "Treat warnings as errors" OFF)
+
+add_library(mc_warnings INTERFACE)
+target_compile_options(mc_warnings INTERFACE -Wall -Wextra)
+if(MC_WERROR)
+    target_compile_options(mc_warnings INTERFACE -Werror)
+endif()
+
+if(MC_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# mc_module(NAME SOURCES ... DEPS ...): one static library per module folder,
+# with the project root on the include path ("engine/core/Log.h", "game/db/CommonDB.h").
+function(mc_module name)
+    cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${M_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE mc_warnings)
+endfunction()
+
+# mc_test(NAME SOURCES ... DEPS ...): one GoogleTest executable, registered with CTest.
+function(mc_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main mc_warnings)
+    target_compile_definitions(${name} PRIVATE MC_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+endfunction()
