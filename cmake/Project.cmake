@@ -32,3 +32,15 @@ function(mc_test name)
     target_compile_definitions(${name} PRIVATE MC_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()
+
+# mc_embed(OUT_VAR SYMBOL FILE): a generated source defining `std::string_view SYMBOL()`
+# with FILE's bytes; regenerated when FILE changes.
+function(mc_embed out symbol file)
+    set(output ${PROJECT_BINARY_DIR}/generated/embed/${symbol}.cpp)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${output} -DSYMBOL=${symbol}
+                -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+        DEPENDS ${file} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+        COMMENT "Embedding ${file}")
+    set(${out} ${output} PARENT_SCOPE)
+endfunction()

@@ -4,6 +4,8 @@
 // Base64(salt(32) || IV(32) || blocks).
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +31,11 @@ public:
 
     static std::string Encrypt(std::string_view plainText, std::string_view passPhrase);
     static std::string Decrypt(std::string_view cipherText, std::string_view passPhrase);
+
+    // PBKDF2-HMAC-SHA1 over the UTF-8 pass phrase, DerivationIterations rounds,
+    // filling `key` (Keysize / 8 bytes). The caller wipes the key after use.
+    static void DeriveKey(std::string_view passPhrase, std::span<const std::uint8_t> salt,
+                          std::span<std::uint8_t, Keysize / 8> key);
 };
 
 } // namespace common

@@ -6,6 +6,12 @@ const char* EnumLangName(EnumLangs lang) {
     return i >= 0 && i < 10 ? names[i] : "";
 }
 
+void GameDic::Init() {
+    static GameLang english;
+    if (!Lang)
+        Lang = &english;
+}
+
 std::string GameDic::ConvertLineBreaks(std::string_view value) {
     std::string out;
     out.reserve(value.size());
@@ -28,4 +34,15 @@ std::string GameDic::db(std::string_view str) {
             return entry.Value.empty() ? std::string(str) : ConvertLineBreaks(entry.Value);
     }
     return std::string(str);
+}
+
+std::string GameDic::tr(Dic key) {
+    if (!Lang)
+        return {};
+    std::string keyText = "%" + std::string(DicName(key)) + "%";
+    for (const LangText& entry : Lang->DyTexts) {
+        if (entry.Name == keyText)
+            return entry.Value.empty() ? keyText : ConvertLineBreaks(entry.Value);
+    }
+    return keyText;
 }

@@ -1,0 +1,106 @@
+// motocircuit [play]: starts the game. Until the window and the renderer
+// arrive, the game runs headless: boot scene, bootstrap (offline, on the
+// device or built-in database), profile, garage, home menu; then it prints
+// where it got.
+#include "game/cli/Command.h"
+
+#include "BuildConfig.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "game/analytics/AnalyticsPlatform.h"
+#include "game/analytics/LocalAnalyticsLog.h"
+#include "game/content/BuiltinContent.h"
+#include "game/db/CommonDB.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScenes.h"
+#include "game/host/AndroidPlugin.h"
+#include "game/host/DesktopHost.h"
+#include "game/menus/GUIManager.h"
+#include "game/net/PacketManager.h"
+#include "game/net/ServerManager.h"
+#include "game/profile/GameClient.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: motocircuit [play] [--headless] [--seconds S] [--debug LEVEL]\n"
+    "Starts the game offline on the built-in database (or the device copy) and runs it\n"
+    "to the home menu. --seconds: how long to run at most (default 10); --debug: the\n"
+    "log level 0 (quiet), 1 or 2 (chatty).\n";
+
+bool ParseNumber(const std::string& text, double& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+int RunPlayCommand(const CommandArgs& args, CommandIO io) {
+    double seconds = 10.0;
+    double debug = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            io.out << Usage;
+            return ExitCode::Ok;
+        } else if (a == "--headless") {
+            // The only mode until the window arrives.
+        } else if (a == "--seconds" && i + 1 < args.size() && ParseNumber(args[i + 1], seconds) && seconds > 0) {
+            ++i;
+        } else if (a == "--debug" && i + 1 < args.size() && ParseNumber(args[i + 1], debug) && debug >= 0 &&
+                   debug <= 2) {
+            ++i;
+        } else {
+            io.err << "play: unexpected argument '" << a << "'\n" << Usage;
+            return ExitCode::Error;
+        }
+    }
+
+    DesktopHost host;
+    AndroidPlugin::MainActivity = &host;
+    LocalAnalyticsLog analytics;
+    AnalyticsPlatform::Current = &analytics;
+    int exitCode = ExitCode::Ok;
+    {
+        engine::World world;
+        RegisterGameScenes(world, GameSetup{std::string(BuiltinCommonDBInfo()), BuildConfig::BuildNumber,
+                                            static_cast<int>(debug)});
+        engine::HeadlessRunner runner(world);
+        world.scenes().LoadSceneAsync("Loading");
+        const bool home = runner.RunUntil(
+            [] {
+                return GUIManager::Me && GUIManager::Me->CurrentSection == SECTION::Home &&
+                       GameManager::GameMode == Game_MODE::MainBase;
+            },
+            static_cast<int>(seconds / runner.frameTime()));
+
+        if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
+            io.err << "play: no game database could be loaded (see the log above)\n";
+            exitCode = ExitCode::Error;
+        } else if (!home || !GameManager::Client) {
+            io.err << "play: the game did not reach the home menu in " << seconds << " s\n";
+            exitCode = ExitCode::Error;
+        } else {
+            const GameClient& c = *GameManager::Client;
+            io.out << "Moto Circuit " << BuildConfig::BuildNumber << ": home menu reached after "
+                   << world.clock().time() << " s of game time\n"
+                   << "  database: " << CommonDB::Missions.size() << " missions, " << CommonDB::Bikes.size()
+                   << " bikes\n"
+                   << "  player:   " << c.name << ", level " << CommonDB::ScoreToLevel(c.trophy) << ", "
+                   << c.money.Get() << " oil, " << c.gold.Get() << " gold\n"
+                   << "  bike:     " << CommonDB::Bikes.at(c.bike_id).Name << "\n"
+                   << "  account:  " << GameClient::MainId() << " (requests waiting for the server: "
+                   << PacketManager::PacketQueue.size() << ")\n";
+        }
+    }
+    engine::Prefs::Flush();
+    AnalyticsPlatform::Current = nullptr;
+    AndroidPlugin::MainActivity = nullptr;
+    return exitCode;
+}

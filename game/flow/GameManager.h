@@ -1,0 +1,86 @@
+// The central singleton of game flow. It owns the player's profile, the
+// opponent's, the per-bike upgrade tables and the game mode, runs the start
+// of the game from the loaded database to the first home menu, and every
+// later switch between the garage scene "Main Base" and a race scene
+// "Level {0}". Main thread only.
+#pragma once
+
+#include "engine/scene/AsyncOperation.h"
+#include "engine/scene/Component.h"
+#include "game/analytics/DebugMODE.h"
+#include "game/db/BikesIGDB.h"
+#include "game/mission/MissionManager.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameClient;
+class MainObject;
+class VideoADManager;
+namespace engine {
+class GameObject;
+}
+
+enum class Game_MODE { MainBase = 0, MissionStarting = 1, MissionAction = 2, MissionEnding = 3 };
+enum class STH_WRONG { Toast = 0, Log = 1, Warning = 2, Error = 3, ForceExit = 4 };
+enum class CHECK4 { Bikes = 0, Missions = 1 };
+
+class GameManager : public engine::ComponentT<GameManager> {
+public:
+    // --- process-wide state ---
+    static inline GameManager* Me = nullptr;
+    static inline bool AllDataGatheredFromServer = false;
+    static inline bool IsOnSplashScreen = true;
+    static inline std::shared_ptr<GameClient> Client;
+    static inline std::shared_ptr<GameClient> Opponent;
+    static inline std::vector<MainObject*> MainObjects;
+    static inline Game_MODE GameMode = Game_MODE::MainBase;
+    static inline std::shared_ptr<engine::AsyncOperation> AsyncOpMainBase;
+    static inline std::shared_ptr<engine::AsyncOperation> AsyncOpMission;
+    static inline float LoadingStepWeight = 0.2f;
+    static inline float LoadMainBaseWeight = 0.8f;
+    static inline int LoadingStepNo = 0;
+
+    // --- scene values ---
+    int Version;                                 // this app's build number
+    DebugMODE DebugMode = DebugMODE::NoDebug;     // raised by the database's Game Info row
+    VideoADManager* AdManager = nullptr;
+    BikesIGDB IGDB{13};
+    engine::GameObject* MissionTimeParent = nullptr;
+    bool FirstTimeMainBase = true;
+
+    GameManager();
+
+    // Called once by the bootstrap when it is created.
+    void Init();
+    // Called by the bootstrap once the database is loaded.
+    void EnableMainObjects();
+    // Finalises the profile and starts loading the garage.
+    void MainClientLoadFinished();
+    void LoadMainBase();
+    void LoadMission(MissionManager::Mission_KIND missionKind, int missionUid);
+    void MainBaseLoadingIsDone();
+    void MissionLoadingIsDone();
+    void SthIsWrong(const std::string& strMessage, STH_WRONG howMuchWrong);
+    void ShowLevelUpDialog();
+    bool IsModelAvailable(CHECK4 checkFor, int uid) const;
+    void RefreshGraphicsQuality();
+
+    // Whole seconds since 1 January 2016 on the server's clock.
+    static int CurrentTimeRough();
+    static int& ServerClientTimeDifference();
+
+    // Clears the process-wide state (a fresh start; tests).
+    static void ResetStatics();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void QueueFirstProfileRequest(bool hadClientId);
+    void InstallDatabaseHooks();
+};

@@ -1,0 +1,66 @@
+#include "game/flow/GameScenes.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneLoadContext.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "game/ads/VideoADManager.h"
+#include "game/audio/AudioManager.h"
+#include "game/flow/GameColors.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Loading.h"
+#include "game/flow/MainBaseManager.h"
+#include "game/flow/MainObject.h"
+#include "game/menus/GUIManager.h"
+#include "game/mission/MissionManager.h"
+#include "game/net/PacketManager.h"
+#include "game/net/ServerManager.h"
+
+void RegisterGameScenes(engine::World& world, const GameSetup& setup) {
+    engine::SceneManager& scenes = world.scenes();
+
+    scenes.RegisterScene("Loading", [](engine::SceneLoadContext& ctx) {
+        ctx.CreateObject("Loading").AddComponent<Loading>();
+    });
+
+    scenes.RegisterScene("GUI", [setup](engine::SceneLoadContext& ctx) {
+        // The bootstrap object comes first: its creation sets up the game manager.
+        engine::GameObject& server = ctx.CreateObject("ServerManager");
+        engine::GameObject& game = ctx.CreateObject("GameManager");
+        engine::GameObject& ui = ctx.CreateObject("UIManager");
+        engine::GameObject& mission = ctx.CreateObject("MissionManager");
+        engine::GameObject& ads = ctx.CreateObject("VideoADManager");
+
+        server.AddComponent<MainObject>(MainObject::KIND::ServerManager);
+        server.AddComponent<PacketManager>();
+        auto& bootstrap = server.AddComponent<ServerManager>();
+        bootstrap.CommonDBInfo = setup.BuiltinDatabase;
+
+        game.AddComponent<MainObject>(MainObject::KIND::GameManager);
+        auto& manager = game.AddComponent<GameManager>();
+        manager.Version = setup.Version;
+        manager.DebugMode = static_cast<DebugMODE>(setup.DebugLevel);
+        bootstrap.GM = &manager;
+
+        ui.AddComponent<MainObject>(MainObject::KIND::UIManager);
+        ui.AddComponent<GUIManager>();
+        ui.AddComponent<GameColors>();
+        ui.AddComponent<AudioManager>();
+
+        mission.AddComponent<MainObject>(MainObject::KIND::MissionManager);
+        mission.AddComponent<MissionManager>();
+
+        ads.AddComponent<MainObject>(MainObject::KIND::Generic);
+        manager.AdManager = &ads.AddComponent<VideoADManager>();
+    });
+
+    scenes.RegisterScene("Main Base", [](engine::SceneLoadContext& ctx) {
+        engine::GameObject& base = ctx.CreateObject("MainBase");
+        auto& manager = base.AddComponent<MainBaseManager>();
+        engine::GameObject& dusts = ctx.CreateObject("Dusts", &base);
+        manager.Dusts = &dusts;
+        // The garage's stand, lights and display bike are built in steps, one per frame.
+        ctx.AddStep([] {});
+        ctx.AddStep([] {});
+    });
+}

@@ -1,0 +1,30 @@
+// One queued server request.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+enum class PacketType { Offline = 0, Online = 1 };
+
+// Completion: the answer body, or nullopt after a failure.
+using PacketCallback = std::function<void(const std::optional<std::string>& body)>;
+
+struct Packet {
+    std::string Kind; // "GET" or "PUT"
+    PacketType PType = PacketType::Offline;
+    std::string Url;                      // path under the project's api path ("client_id/abc")
+    std::optional<std::string> ExtraInfo; // query text appended after "&"
+    // The PUT body; when BodyAtSend is set the body is taken from it at the moment of sending.
+    std::optional<nlohmann::ordered_json> JsonDic;
+    std::function<nlohmann::ordered_json()> BodyAtSend;
+    PacketCallback Callback;
+    bool Retry = false;
+
+    Packet(std::string kind, PacketType ptype, std::string url, std::optional<std::string> extraInfo,
+           std::optional<nlohmann::ordered_json> jsonDic, PacketCallback callback, bool retry)
+        : Kind(std::move(kind)), PType(ptype), Url(std::move(url)), ExtraInfo(std::move(extraInfo)),
+          JsonDic(std::move(jsonDic)), Callback(std::move(callback)), Retry(retry) {}
+};

@@ -1,0 +1,137 @@
+// The profile's storage in the device preferences, and the invite codes.
+#include "game/profile/GameClient.h"
+
+#include "common/Cipher.h"
+#include "common/InviteCode.h"
+#include "common/JsonFlat.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Error texts without any of the stored plain text: a JSON parser's message
+// quotes what it last read, which would put deciphered profile data in the log.
+std::string Describe(const std::exception& e) {
+    std::string text = e.what();
+    std::size_t quote = text.find("; last read");
+    if (quote != std::string::npos)
+        text.erase(quote);
+    return text;
+}
+
+// Copies the stored value of key (whatever its kind) to backupKey, makes the copy durable,
+// and only then removes the original, so that the unreadable value is never lost.
+void KeepUnreadable(const char* key, const char* backupKey, const std::string& reason) {
+    std::string message =
+        std::string("Stored ") + key + " is unreadable (" + reason + "); kept under " + backupKey;
+    try {
+        engine::Prefs& prefs = engine::Prefs::Instance();
+        if (auto raw = prefs.Get(key))
+            prefs.Set(backupKey, *raw);
+        engine::Prefs::Flush();
+        if (!engine::Prefs::Instance().Dirty()) {
+            engine::Prefs::DeleteKey(key);
+            engine::Prefs::Flush();
+        } else {
+            message += " (the preferences could not be written; the original stays too)";
+        }
+    } catch (const std::exception& e) {
+        message += std::string(" (backup failed: ") + e.what() + ")";
+    }
+    engine::Log::Error(message);
+}
+
+} // namespace
+
+std::string GameClient::MainId() {
+    if (!engine::Prefs::HasKey(ClientIdKey))
+        return "-";
+    try {
+        return common::Cipher::Decrypt(engine::Prefs::GetString(ClientIdKey));
+    } catch (const std::exception& e) {
+        KeepUnreadable(ClientIdKey, ClientIdUnreadableKey, Describe(e));
+        return "-";
+    }
+}
+
+void GameClient::SetMainId(const std::string& value) {
+    engine::Prefs::SetString(ClientIdKey, common::Cipher::Encrypt(value));
+    engine::Prefs::Flush();
+}
+
+std::string GameClient::MainUsername() {
+    return engine::Prefs::GetString(ClientUNKey, "-");
+}
+
+void GameClient::SetMainUsername(const std::string& value) {
+    engine::Prefs::SetString(ClientUNKey, value);
+    engine::Prefs::Flush();
+}
+
+int GameClient::MainNo() {
+    return engine::Prefs::GetInt(ClientNoKey, -1);
+}
+
+void GameClient::SetMainNo(int value) {
+    engine::Prefs::SetInt(ClientNoKey, value);
+    engine::Prefs::Flush();
+}
+
+void GameClient::LoadFromPrefs() {
+    StoredProfileUnreadable = false;
+    // Reading the id sets an unreadable one aside now, before anyone relies on it.
+    (void)MainId();
+
+    if (!engine::Prefs::HasKey(ClientDataKey)) {
+        if (engine::Prefs::HasKey(ClientDataUnreadableKey)) {
+            // An earlier start set an unreadable profile aside and no save has happened since:
+            // the server's copy is still the one to fetch, so do not store defaults now.
+            StoredProfileUnreadable = true;
+            ResetToDefaults();
+            return;
+        }
+        SaveToPrefs();
+        UpdateLocalClient();
+        return;
+    }
+
+    try {
+        const std::string plain = common::Cipher::Decrypt(engine::Prefs::GetString(ClientDataKey));
+        const Json stored = common::ParseFlatObject(plain);
+        OverlayDocument(stored);
+    } catch (const std::exception& e) {
+        KeepUnreadable(ClientDataKey, ClientDataUnreadableKey, Describe(e));
+        StoredProfileUnreadable = true;
+        ResetToDefaults();
+    }
+}
+
+bool GameClient::SaveToPrefs() {
+    try {
+        UpdateMongoClient();
+        const std::string json = MongoClient.dump(-1, ' ', false, Json::error_handler_t::replace);
+        engine::Prefs::SetString(ClientDataKey, common::Cipher::Encrypt(json));
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Profile not saved: ") + e.what());
+        return false;
+    }
+}
+
+std::string GameClient::ClientNoToInvID(int id) {
+    return common::InviteCode::ClientNoToInvID(id);
+}
+int GameClient::InvID2ClientNo(std::string_view invCode) {
+    return common::InviteCode::InvID2ClientNo(invCode);
+}
+std::string GameClient::CodeToChar(int code) {
+    return common::InviteCode::CodeToChar(code);
+}
+int GameClient::CharToCode(char ch) {
+    return common::InviteCode::CharToCode(ch);
+}
+int GameClient::PowerInt(int a, int p) {
+    return common::InviteCode::PowerInt(a, p);
+}

@@ -1,0 +1,74 @@
+// A small world for profile tests: a fresh preferences file, a pass phrase, a
+// database "Default Client" row and cool-downs, a language, a fixed clock and
+// a seeded random source.
+#pragma once
+
+#include "common/Cipher.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "game/core/GameClock.h"
+#include "game/db/CommonDB.h"
+#include "game/lang/GameDic.h"
+#include "game/profile/GameClient.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+class ProfileFixture : public ::testing::Test {
+protected:
+    static constexpr const char* PassPhrase = "profile test phrase";
+    static constexpr int Now = 50000; // game clock, seconds
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        folder = std::filesystem::temp_directory_path() /
+                 ("mc-profile-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        prefsFile = folder / "prefs.json";
+        engine::Prefs::Open(prefsFile);
+        common::Cipher::SetPassPhrase(PassPhrase);
+
+        CommonDB::DefaultUserRow = "Rider,0,500,20,0";
+        CommonDB::AdRewardTime = 600;
+        CommonDB::VidOilTime = 300;
+        CommonDB::VidGoldTime = 900;
+        lang.DBTexts = {{"Rider", "Racer"}};
+        GameDic::Lang = &lang;
+        GameClock::ServerClientTimeDifference = 0;
+        GameClock::SetUnscaledTimeSource([] { return static_cast<double>(Now) + 0.75; });
+        engine::Random::Seed(7);
+        GameClient::DefaultClient.reset();
+    }
+
+    void TearDown() override {
+        GameClient::DefaultClient.reset();
+        GameDic::Lang = nullptr;
+        GameClock::SetUnscaledTimeSource({});
+        engine::Prefs::Close();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    // What the next run sees: the preferences read back from their file.
+    void ReopenPrefs() {
+        engine::Prefs::Flush();
+        engine::Prefs::Open(prefsFile);
+    }
+
+    static nlohmann::ordered_json StoredDocument() {
+        return nlohmann::ordered_json::parse(
+            common::Cipher::Decrypt(engine::Prefs::GetString(GameClient::ClientDataKey)));
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path prefsFile;
+    GameLang lang;
+};
