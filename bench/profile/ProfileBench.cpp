@@ -88,6 +88,25 @@ void BM_ProfileSave(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMillisecond);
 
+// The two parts of a save on their own: the document refresh with the encipher, and the flush.
+void BM_ProfileSaveNoFlush(benchmark::State& state) {
+    World& world = TheWorld();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.client->SaveToPrefs());
+    engine::Prefs::Flush();
+}
+BENCHMARK(BM_ProfileSaveNoFlush)->Unit(benchmark::kMillisecond);
+
+void BM_PrefsFlush(benchmark::State& state) {
+    TheWorld();
+    int i = 0;
+    for (auto _ : state) {
+        engine::Prefs::SetInt("BenchCounter", ++i);
+        engine::Prefs::Flush();
+    }
+}
+BENCHMARK(BM_PrefsFlush)->Unit(benchmark::kMillisecond);
+
 void BM_ProfileLoad(benchmark::State& state) {
     World& world = TheWorld();
     GameClient loaded(false);

@@ -81,9 +81,6 @@ void GameClient::SetMainNo(int value) {
 
 void GameClient::LoadFromPrefs() {
     StoredProfileUnreadable = false;
-    // Reading the id sets an unreadable one aside now, before anyone relies on it.
-    (void)MainId();
-
     if (!engine::Prefs::HasKey(ClientDataKey)) {
         if (engine::Prefs::HasKey(ClientDataUnreadableKey)) {
             // An earlier start set an unreadable profile aside and no save has happened since:

@@ -181,9 +181,12 @@ TEST_F(GameClientPrefsTest, AnUnreadableAccountIdIsKeptAsideAndReadsAsNone) {
     engine::ScopedLogCapture log;
     GameClient client(false);
     client.LoadFromPrefs();
-    EXPECT_TRUE(log.Contains("ClientId-Unreadable"));
-    EXPECT_FALSE(client.StoredProfileUnreadable); // the profile itself was read
+    EXPECT_FALSE(client.StoredProfileUnreadable); // the profile itself is readable
     EXPECT_EQ(client.gold.Get(), 99);
+    EXPECT_EQ(GameClient::MainId(), "-");
+    EXPECT_TRUE(log.Contains("ClientId-Unreadable"));
+    EXPECT_FALSE(engine::Prefs::HasKey(GameClient::ClientIdKey));
+    ReopenPrefs();
     EXPECT_EQ(GameClient::MainId(), "-");
     EXPECT_EQ(engine::Prefs::GetString(GameClient::ClientIdUnreadableKey), badId);
 }
