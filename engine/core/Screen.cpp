@@ -15,6 +15,8 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     s_fullScreen = fullScreen;
 }
 
-void QualitySettings::SetQualityLevel(int level, bool) { s_level = std::clamp(level, 0, 3); }
+void QualitySettings::SetQualityLevel(int level, bool) {
+    s_level = std::clamp(level, 0, 3);
+}
 
 } // namespace engine

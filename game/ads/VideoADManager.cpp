@@ -1,5 +1,9 @@
 #include "game/ads/VideoADManager.h"
 
-void VideoADManager::Init() { Initialised = true; }
+void VideoADManager::Init() {
+    Initialised = true;
+}
 
-void VideoADManager::SetupADSystems() { SystemsSetUp = true; }
+void VideoADManager::SetupADSystems() {
+    SystemsSetUp = true;
+}

@@ -51,7 +51,8 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             return ExitCode::Ok;
         } else if (a == "--headless") {
             // The only mode until the window arrives.
-        } else if (a == "--seconds" && i + 1 < args.size() && ParseNumber(args[i + 1], seconds) && seconds > 0) {
+        } else if (a == "--seconds" && i + 1 < args.size() && ParseNumber(args[i + 1], seconds) &&
+                   seconds > 0) {
             ++i;
         } else if (a == "--debug" && i + 1 < args.size() && ParseNumber(args[i + 1], debug) && debug >= 0 &&
                    debug <= 2) {
@@ -95,8 +96,8 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                    << "  player:   " << c.name << ", level " << CommonDB::ScoreToLevel(c.trophy) << ", "
                    << c.money.Get() << " oil, " << c.gold.Get() << " gold\n"
                    << "  bike:     " << CommonDB::Bikes.at(c.bike_id).Name << "\n"
-                   << "  account:  " << GameClient::MainId() << " (requests waiting for the server: "
-                   << PacketManager::PacketQueue.size() << ")\n";
+                   << "  account:  " << GameClient::MainId()
+                   << " (requests waiting for the server: " << PacketManager::PacketQueue.size() << ")\n";
         }
     }
     engine::Prefs::Flush();

@@ -19,4 +19,6 @@ int GameClock::CurrentTimeRough() {
     return static_cast<int>(std::trunc(t)) - ServerClientTimeDifference;
 }
 
-void GameClock::SetUnscaledTimeSource(std::function<double()> source) { Source() = std::move(source); }
+void GameClock::SetUnscaledTimeSource(std::function<double()> source) {
+    Source() = std::move(source);
+}

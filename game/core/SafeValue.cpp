@@ -26,7 +26,11 @@ void ReportTamper() {
         Handler()();
 }
 
-int TamperCount() { return g_tamperCount.load(); }
+int TamperCount() {
+    return g_tamperCount.load();
+}
 
-void SetTamperHandler(std::function<void()> handler) { Handler() = std::move(handler); }
+void SetTamperHandler(std::function<void()> handler) {
+    Handler() = std::move(handler);
+}
 } // namespace SafeRAM

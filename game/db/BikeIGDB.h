@@ -10,6 +10,6 @@ class BikeIGDB {
 public:
     static constexpr int LevelCount = 6;
 
-    std::string BikeName;                        // left empty by the database reader
+    std::string BikeName;                         // left empty by the database reader
     std::array<BikeUpgrade, LevelCount> Upgrades; // indexed by upgrade level
 };

@@ -11,7 +11,7 @@
 namespace {
 
 struct FieldInfo {
-    float BikeUpgrade::* member;
+    float BikeUpgrade::*member;
     std::string_view name;
 };
 
@@ -45,9 +45,15 @@ const FieldInfo& Info(int row) {
 
 } // namespace
 
-float& BikeUpgrade::Field(int row) { return this->*Info(row).member; }
-float BikeUpgrade::Field(int row) const { return this->*Info(row).member; }
-std::string_view BikeUpgrade::FieldName(int row) { return Info(row).name; }
+float& BikeUpgrade::Field(int row) {
+    return this->*Info(row).member;
+}
+float BikeUpgrade::Field(int row) const {
+    return this->*Info(row).member;
+}
+std::string_view BikeUpgrade::FieldName(int row) {
+    return Info(row).name;
+}
 
 BikesIGDB::BikesIGDB(int count) : Bikes(static_cast<std::size_t>(count < 0 ? 0 : count)) {}
 
@@ -55,8 +61,8 @@ BikeIGDB CommonDB::FindBikeIGDB(std::string_view bikeName) {
     try {
         const SectionData section = DBFindSection(DatabaseInfo, bikeName);
         if (section.Rows.size() < static_cast<std::size_t>(BikeUpgrade::FieldCount))
-            throw CommonDBError(std::string(bikeName) + ": " + std::to_string(section.Rows.size()) + " rows where " +
-                                std::to_string(BikeUpgrade::FieldCount) + " are needed");
+            throw CommonDBError(std::string(bikeName) + ": " + std::to_string(section.Rows.size()) +
+                                " rows where " + std::to_string(BikeUpgrade::FieldCount) + " are needed");
         BikeIGDB bike;
         for (int row = 0; row < BikeUpgrade::FieldCount; ++row) {
             const DBRow r(bikeName, row, section.Rows[static_cast<std::size_t>(row)]);

@@ -27,7 +27,8 @@ template <typename Record> std::vector<Record> ReadTable(std::string_view text, 
 
 // Missions and bikes are looked up by UID as an index, so a row out of place would silently
 // give the player the wrong race or bike.
-template <typename Record> void RequireUidsInRowOrder(const std::vector<Record>& table, std::string_view name) {
+template <typename Record>
+void RequireUidsInRowOrder(const std::vector<Record>& table, std::string_view name) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i].UID != static_cast<int>(i))
             throw CommonDBError(std::string(name) + " row " + std::to_string(i) + ": UID " +
@@ -49,10 +50,12 @@ bool LoadAll(const std::string& text) {
     CommonDB::LoadConstants(FirstRow(CommonDB::DBFindSection(text, "Game Constants"), "Game Constants"));
     CommonDB::LoadGameData(FirstRow(CommonDB::DBFindSection(text, "Game Play"), "Game Play"));
     CommonDB::Experiments = ReadTable<CommonDB::ExperimentData>(text, "Experiments");
-    CommonDB::LoadPushNotif(FirstRow(CommonDB::DBFindSection(text, "Push Notification"), "Push Notification"));
+    CommonDB::LoadPushNotif(
+        FirstRow(CommonDB::DBFindSection(text, "Push Notification"), "Push Notification"));
 
     // A build newer than the store release runs with the pre-release ad set-up.
-    const std::string_view adSection = CommonDB::ReleaseVersion < build ? "AD Config B4 Release" : "AD Config";
+    const std::string_view adSection =
+        CommonDB::ReleaseVersion < build ? "AD Config B4 Release" : "AD Config";
     CommonDB::LoadADConfig(FirstRow(CommonDB::DBFindSection(text, adSection), adSection), adSection);
 
     CommonDB::AdSystemKeys = ReadTable<CommonDB::ADSystemData>(text, "AD System Keys");
@@ -101,11 +104,17 @@ bool CommonDB::LoadInfo(const std::string& strDatabaseInfo) {
     }
 }
 
-int CommonDB::BuildNumber() { return AppBuildNumber ? AppBuildNumber() : BuildConfig::BuildNumber; }
+int CommonDB::BuildNumber() {
+    return AppBuildNumber ? AppBuildNumber() : BuildConfig::BuildNumber;
+}
 
-std::string CommonDB::LocalPath() { return engine::Paths::PersistentDataPath().string() + "/commondb.dat"; }
+std::string CommonDB::LocalPath() {
+    return engine::Paths::PersistentDataPath().string() + "/commondb.dat";
+}
 
-std::string CommonDB::LocalDicPath() { return engine::Paths::PersistentDataPath().string() + "/Dic{0}.txt"; }
+std::string CommonDB::LocalDicPath() {
+    return engine::Paths::PersistentDataPath().string() + "/Dic{0}.txt";
+}
 
 void CommonDB::Note(std::string_view message) {
     engine::Log::Warning(message);

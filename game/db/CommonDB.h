@@ -61,9 +61,9 @@ public:
         explicit BuyMoneyData(std::string_view row, int rowIndex = 0);
 
         std::string Title, Description; // translated
-        SafeInt GoldAmount;              // gold paid
-        SafeInt MoneyAmount;             // money received
-        SafeInt InitMoneyAmount;         // the amount before a discount
+        SafeInt GoldAmount;             // gold paid
+        SafeInt MoneyAmount;            // money received
+        SafeInt InitMoneyAmount;        // the amount before a discount
     };
 
     // "Leagues".
@@ -88,14 +88,14 @@ public:
         int No = 0;      // display order within the mission menus
         int SceneNo = 0; // race scene "Level {0}"
         bool Show = false;
-        std::string Name;   // translated
-        float Length = 0;   // kilometres
-        float Width = 0;    // metres
+        std::string Name; // translated
+        float Length = 0; // kilometres
+        float Width = 0;  // metres
         int CR = 0;
         int CL = 0;
-        std::string Class;  // bike class of the mission
-        int ReqUID = 0;     // mission to complete first
-        std::string Level;  // group label within a class
+        std::string Class; // bike class of the mission
+        int ReqUID = 0;    // mission to complete first
+        std::string Level; // group label within a class
         float Difficulty = 0;
         std::string Kind;
         int LapCount = 0;
@@ -103,8 +103,8 @@ public:
         int PrizeAgain = 0; // money for a replay after three stars
         int Score = 0;      // trophies awarded
         int BotLevel = 0;
-        int BotUID = 0;     // bike UID of the computer riders
-        int BotCnt = 0;     // number of computer riders
+        int BotUID = 0;                      // bike UID of the computer riders
+        int BotCnt = 0;                      // number of computer riders
         std::array<std::string, 4> BotNames; // translated
     };
 
@@ -212,7 +212,8 @@ public:
     static inline float FillPercentPrice = 0; // refill price factor
     static inline SafeInt MoneyPerGold;
     static inline SafeInt AdRewardTime; // wheel-of-fortune video cool-down, seconds
-    static inline float MoneyToXPMultiplyer = 0, TimeToGoldMultiplyer = 0, TimeToGoldBase = 0, TimeToGoldPow = 0;
+    static inline float MoneyToXPMultiplyer = 0, TimeToGoldMultiplyer = 0, TimeToGoldBase = 0,
+                        TimeToGoldPow = 0;
     static inline SafeInt VidGoldTime;    // free-gold video cool-down, seconds
     static inline SafeInt _VidGoldAmount; // base gold of the free-gold video
     static inline SafeInt VidOilTime;     // free-money video cool-down, seconds
@@ -222,7 +223,8 @@ public:
     static inline int MultiplayerTime = 0; // seconds
     static inline SafeInt UnlockGoldPerLevel;
     // Target speeds of computer bikes at traffic-light waypoints.
-    static inline float GreenLightSpeed = 500, YellowLightSpeed = 200, OrangeLightSpeed = 150, RedLightSpeed = 100;
+    static inline float GreenLightSpeed = 500, YellowLightSpeed = 200, OrangeLightSpeed = 150,
+                        RedLightSpeed = 100;
     static inline SafeInt ChangeEveryLvl{5}; // level step of the level-scaled prizes, at least 1
     static inline SafeInt MaxLevel{50};      // level cap of the level-scaled prizes
 
@@ -243,7 +245,7 @@ public:
     static inline SafeFloat ChangeADMltplyrPerLevel{1};
 
     static inline std::vector<ADSystemData> AdSystemKeys;
-    static inline std::string DefaultUserRow; // parsed by the profile
+    static inline std::string DefaultUserRow;            // parsed by the profile
     static inline std::vector<std::string> TipOfTheDays; // whole rows, translated
     static inline std::vector<BuyMoneyData> ExGold2MoneyItems;
     static inline std::vector<LeagueData> Leagues;
@@ -291,10 +293,10 @@ public:
 
     // ---- formulas (levels start at 1; level L begins at score 25 × L × (L − 1)) --------------
     static int LevelToScore(int lvl);
-    static int ScoreToLevel(int score); // exact; a negative score gives 0
-    static float LevelPercent(int score); // progress through the current level, 0 to below 1
-    static int ScoreBand(int score);      // width of the current level in points (50 × L)
-    static int LevelGoldPrize(int lvl);   // gold for reaching `lvl`
+    static int ScoreToLevel(int score);        // exact; a negative score gives 0
+    static float LevelPercent(int score);      // progress through the current level, 0 to below 1
+    static int ScoreBand(int score);           // width of the current level in points (50 × L)
+    static int LevelGoldPrize(int lvl);        // gold for reaching `lvl`
     static float LevelADPrizeMltplyr(int lvl); // video-reward multiplier, a whole number
     // Base video amounts scaled by the player's level (PlayerTrophy).
     static int VidGoldAmount();

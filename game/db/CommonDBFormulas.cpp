@@ -23,11 +23,14 @@ int TruncToInt(double value) {
 // floor(min(lvl, MaxLevel) / ChangeEveryLvl), float division.
 int LevelSteps(int lvl) {
     const int capped = std::min(lvl, CommonDB::MaxLevel.Get());
-    const float steps = std::floor(static_cast<float>(capped) / static_cast<float>(CommonDB::ChangeEveryLvl.Get()));
+    const float steps =
+        std::floor(static_cast<float>(capped) / static_cast<float>(CommonDB::ChangeEveryLvl.Get()));
     return TruncToInt(steps);
 }
 
-std::int64_t ExactLevelToScore(std::int64_t lvl) { return 25 * lvl * (lvl - 1); }
+std::int64_t ExactLevelToScore(std::int64_t lvl) {
+    return 25 * lvl * (lvl - 1);
+}
 
 } // namespace
 
@@ -78,7 +81,9 @@ float CommonDB::LevelADPrizeMltplyr(int lvl) {
 }
 
 namespace {
-int PlayerLevel() { return CommonDB::ScoreToLevel(CommonDB::PlayerTrophy ? CommonDB::PlayerTrophy() : 0); }
+int PlayerLevel() {
+    return CommonDB::ScoreToLevel(CommonDB::PlayerTrophy ? CommonDB::PlayerTrophy() : 0);
+}
 } // namespace
 
 int CommonDB::VidGoldAmount() {

@@ -123,12 +123,13 @@ void CommonDB::LoadADConfig(std::string_view row, std::string_view sectionName) 
         r.Fail(0, "count", std::to_string(count) + " ad systems is negative");
     // Checked against the row before anything is allocated: the count is outside data.
     if (static_cast<long long>(count) + 9 > r.Count())
-        r.FailRow(std::to_string(count) + " ad systems need " + std::to_string(static_cast<long long>(count) + 9) +
-                  " columns, the row has " + std::to_string(r.Count()));
+        r.FailRow(std::to_string(count) + " ad systems need " +
+                  std::to_string(static_cast<long long>(count) + 9) + " columns, the row has " +
+                  std::to_string(r.Count()));
 
     std::vector<ADSystem> systems(static_cast<std::size_t>(count), ADSystem::None);
     for (int k = 0; k < count; ++k) {
-        if (const auto system = ADSystemFromName(r.Text(k + 1, "ADSystems")))
+        if (const auto system = ADSystemFromName(r.Text(k + 1, "ADSystems[" + std::to_string(k) + "]")))
             systems[static_cast<std::size_t>(k)] = *system;
     }
     const int n = count + 1;
@@ -245,8 +246,10 @@ CommonDB::MissionData::MissionData(std::string_view row, int rowIndex) {
     BotUID = r.Int(19, "BotUID");
     BotCnt = r.Int(20, "BotCnt");
     Name = r.Translated(4, "Name");
+    static constexpr std::string_view botNames[] = {"BotNames[0]", "BotNames[1]", "BotNames[2]",
+                                                    "BotNames[3]"};
     for (int i = 0; i < 4; ++i)
-        BotNames[static_cast<std::size_t>(i)] = r.Translated(21 + i, "BotNames");
+        BotNames[static_cast<std::size_t>(i)] = r.Translated(21 + i, botNames[i]);
     if (r.Count() != 25)
         Note("MissionData: Newer Version on Server");
 }
@@ -266,8 +269,10 @@ CommonDB::BikeData::BikeData(std::string_view row, int rowIndex) {
     TyrePerKM = r.Float(11, "TyrePerKM");
     EnginePerKM = r.Float(12, "EnginePerKM");
     // One price per upgrade level 1 to 5, the same for all four kinds of upgrade.
+    static constexpr std::string_view priceNames[] = {
+        "", "UpgradePrice[1]", "UpgradePrice[2]", "UpgradePrice[3]", "UpgradePrice[4]", "UpgradePrice[5]"};
     for (int level = 1; level < PriceLevels; ++level) {
-        const int price = r.Int(12 + level, "UpgradePrice");
+        const int price = r.Int(12 + level, priceNames[level]);
         const auto i = static_cast<std::size_t>(level);
         SpeedPrice[i] = TorquePrice[i] = ControlPrice[i] = BrakePrice[i] = price;
     }

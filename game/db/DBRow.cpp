@@ -8,8 +8,12 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Long bad values are cut in messages so that a corrupt document cannot flood the log.
 std::string Quote(std::string_view text) {
@@ -92,7 +96,8 @@ bool DBParseBool(std::string_view text, bool& value) {
     return false;
 }
 
-DBRow::DBRow(std::string_view section, int rowIndex, std::string_view text) : m_section(section), m_row(rowIndex) {
+DBRow::DBRow(std::string_view section, int rowIndex, std::string_view text)
+    : m_section(section), m_row(rowIndex) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
@@ -126,9 +131,13 @@ std::string_view DBRow::Raw(int index, std::string_view name) const {
     return m_columns[static_cast<std::size_t>(index)];
 }
 
-std::string_view DBRow::Text(int index, std::string_view name) const { return DBTrim(Raw(index, name)); }
+std::string_view DBRow::Text(int index, std::string_view name) const {
+    return DBTrim(Raw(index, name));
+}
 
-std::string DBRow::Translated(int index, std::string_view name) const { return GameDic::db(Text(index, name)); }
+std::string DBRow::Translated(int index, std::string_view name) const {
+    return GameDic::db(Text(index, name));
+}
 
 int DBRow::Int(int index, std::string_view name) const {
     const std::string_view text = Text(index, name);

@@ -59,9 +59,13 @@ void GameManager::ResetStatics() {
     CommonDB::PlayerTrophy = [] { return 0; };
 }
 
-int GameManager::CurrentTimeRough() { return GameClock::CurrentTimeRough(); }
+int GameManager::CurrentTimeRough() {
+    return GameClock::CurrentTimeRough();
+}
 
-int& GameManager::ServerClientTimeDifference() { return GameClock::ServerClientTimeDifference; }
+int& GameManager::ServerClientTimeDifference() {
+    return GameClock::ServerClientTimeDifference;
+}
 
 void GameManager::InstallDatabaseHooks() {
     CommonDB::AppBuildNumber = [this] { return Version; };
@@ -242,7 +246,8 @@ void GameManager::Update() {
         }
         {
             const float p = AsyncOpMainBase ? AsyncOpMainBase->progress() : 0.0f;
-            gui->SplashProgress = p * LoadMainBaseWeight + LoadingStepWeight * static_cast<float>(LoadingStepNo);
+            gui->SplashProgress =
+                p * LoadMainBaseWeight + LoadingStepWeight * static_cast<float>(LoadingStepNo);
         }
         break;
     default:
@@ -304,7 +309,9 @@ void GameManager::MissionLoadingIsDone() {
     RefreshGraphicsQuality();
 }
 
-void GameManager::SthIsWrong(const std::string& strMessage, STH_WRONG) { ZorvanDebug::LogError(strMessage); }
+void GameManager::SthIsWrong(const std::string& strMessage, STH_WRONG) {
+    ZorvanDebug::LogError(strMessage);
+}
 
 void GameManager::ShowLevelUpDialog() {
     if (MissionManager::Me && MissionManager::Me->LevelUpGold > 0 && GUIManager::Me)

@@ -43,8 +43,8 @@ public:
     static inline int LoadingStepNo = 0;
 
     // --- scene values ---
-    int Version;                                 // this app's build number
-    DebugMODE DebugMode = DebugMODE::NoDebug;     // raised by the database's Game Info row
+    int Version;                              // this app's build number
+    DebugMODE DebugMode = DebugMODE::NoDebug; // raised by the database's Game Info row
     VideoADManager* AdManager = nullptr;
     BikesIGDB IGDB{13};
     engine::GameObject* MissionTimeParent = nullptr;

@@ -29,8 +29,8 @@ void Loading::Start() {
     if (!engine::Prefs::HasKey("Graphics"))
         engine::Prefs::SetInt("Graphics", 2);
     const int height = RenderHeight(engine::Prefs::GetInt("Graphics", 2), engine::Screen::height());
-    const int width = static_cast<int>(static_cast<long long>(height) * engine::Screen::width() /
-                                       engine::Screen::height());
+    const int width =
+        static_cast<int>(static_cast<long long>(height) * engine::Screen::width() / engine::Screen::height());
     engine::Screen::SetResolution(width, height, true);
     for (engine::GameObject* object : DontDestroyOnExit)
         world().DontDestroyOnLoad(object);

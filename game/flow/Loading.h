@@ -19,8 +19,8 @@ public:
     float MainPanelAlpha = 0.0f;
     float LoadingRingAlpha = 0.0f;
     bool LoadingRingVisible = false;
-    float FadeSpeed = 2.0f;  // alpha units per second
-    float FadeStart = 0.2f;  // seconds of game time
+    float FadeSpeed = 2.0f; // alpha units per second
+    float FadeStart = 0.2f; // seconds of game time
     float AudioDelay = 0.3f;
     float LoadDelay = 0.5f;
     bool AudioPlayed = false;

@@ -22,7 +22,9 @@ void AndroidPlugin::Log(const std::string& message) {
     }
 }
 
-void AndroidPlugin::LogError(const std::string& message) { Log(message); }
+void AndroidPlugin::LogError(const std::string& message) {
+    Log(message);
+}
 
 void AndroidPlugin::ShowExitMessage(const std::string& title, const std::string& content) {
     CallPluginFunc("showExitMessage", {title, content, Text("sys_ok")});

@@ -3,10 +3,10 @@
 #include "game/analytics/ZorvanDebug.h"
 
 const char* SectionName(SECTION section) {
-    static const char* const names[] = {"None",          "SplashScreen",    "Home",          "BikeShop",
-                                        "SelectMission", "LoadMission",     "MissionStarting", "MissionAction",
-                                        "MissionEnding", "Setting",         "Pause",         "Garage",
-                                        "OnlineMission"};
+    static const char* const names[] = {
+        "None",        "SplashScreen",    "Home",          "BikeShop",      "SelectMission",
+        "LoadMission", "MissionStarting", "MissionAction", "MissionEnding", "Setting",
+        "Pause",       "Garage",          "OnlineMission"};
     auto i = static_cast<int>(section);
     return i >= 0 && i <= 12 ? names[i] : "?";
 }

@@ -2,7 +2,9 @@
 
 #include "game/analytics/ZorvanDebug.h"
 
-void MissionManager::Awake() { Me = this; }
+void MissionManager::Awake() {
+    Me = this;
+}
 
 void MissionManager::OnDestroy() {
     if (Me == this)

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 
-void PacketManager::AddPacket(Packet packet) { PacketQueue.push_back(std::move(packet)); }
+void PacketManager::AddPacket(Packet packet) {
+    PacketQueue.push_back(std::move(packet));
+}
 
 void PacketManager::ClientNew(PacketCallback callBack) {
-    Packet packet("PUT", PacketType::Offline, "client", std::nullopt, std::nullopt, std::move(callBack), false);
+    Packet packet("PUT", PacketType::Offline, "client", std::nullopt, std::nullopt, std::move(callBack),
+                  false);
     packet.BodyAtSend = [] {
         if (!GameManager::Client)
             return nlohmann::ordered_json::object();
@@ -20,9 +23,13 @@ void PacketManager::ClientNew(PacketCallback callBack) {
     AddPacket(std::move(packet));
 }
 
-void PacketManager::ClientUpdate() { ClientUpdate(std::nullopt, [](const std::optional<std::string>&) {}, {}); }
+void PacketManager::ClientUpdate() {
+    ClientUpdate(std::nullopt, [](const std::optional<std::string>&) {}, {});
+}
 
-void PacketManager::ClientUpdate(const std::vector<std::string>& keys) { ClientUpdate(std::nullopt, nullptr, keys); }
+void PacketManager::ClientUpdate(const std::vector<std::string>& keys) {
+    ClientUpdate(std::nullopt, nullptr, keys);
+}
 
 void PacketManager::ClientUpdate(PacketCallback callBack, const std::vector<std::string>& keys) {
     ClientUpdate(std::nullopt, std::move(callBack), keys);
@@ -54,25 +61,27 @@ void PacketManager::ClientUpdate(std::optional<std::string> extraInfo, PacketCal
                      std::move(body), std::move(callBack), false));
 }
 
-void PacketManager::ClientLoad(const std::string& clientId, GameClient* loadedClient, std::function<void()> func) {
-    AddPacket(Packet("GET", PacketType::Online, "client_id/" + clientId, std::nullopt, std::nullopt,
-                     [loadedClient, func](const std::optional<std::string>& body) {
-                         if (body && loadedClient && body->rfind("locked", 0) != 0) {
-                             try {
-                                 auto document = nlohmann::ordered_json::parse(*body);
-                                 if (document.is_object()) {
-                                     if (document.contains("_id") && document["_id"].is_string())
-                                         loadedClient->client_id = document["_id"].get<std::string>();
-                                     loadedClient->OverlayDocument(document);
-                                 }
-                             } catch (const std::exception& e) {
-                                 ZorvanDebug::LogError(std::string("Can not Load Client: ") + e.what());
-                             }
-                         }
-                         if (func)
-                             func();
-                     },
-                     false));
+void PacketManager::ClientLoad(const std::string& clientId, GameClient* loadedClient,
+                               std::function<void()> func) {
+    AddPacket(Packet(
+        "GET", PacketType::Online, "client_id/" + clientId, std::nullopt, std::nullopt,
+        [loadedClient, func](const std::optional<std::string>& body) {
+            if (body && loadedClient && body->rfind("locked", 0) != 0) {
+                try {
+                    auto document = nlohmann::ordered_json::parse(*body);
+                    if (document.is_object()) {
+                        if (document.contains("_id") && document["_id"].is_string())
+                            loadedClient->client_id = document["_id"].get<std::string>();
+                        loadedClient->OverlayDocument(document);
+                    }
+                } catch (const std::exception& e) {
+                    ZorvanDebug::LogError(std::string("Can not Load Client: ") + e.what());
+                }
+            }
+            if (func)
+                func();
+        },
+        false));
 }
 
 void PacketManager::ClientLaterUpdate() {
@@ -81,7 +90,8 @@ void PacketManager::ClientLaterUpdate() {
 }
 
 void PacketManager::EventLoad() {
-    AddPacket(Packet("GET", PacketType::Offline, "files/Events.info", std::nullopt, std::nullopt, nullptr, false));
+    AddPacket(
+        Packet("GET", PacketType::Offline, "files/Events.info", std::nullopt, std::nullopt, nullptr, false));
 }
 
 void PacketManager::MissionStarted(int missionId) {

@@ -49,7 +49,9 @@ engine::Routine ServerManager::RefreshIPAdress() {
     co_await engine::NextFrame{};
 }
 
-void ServerManager::FindCountryCode() { CommonDB::CountryCode = ""; }
+void ServerManager::FindCountryCode() {
+    CommonDB::CountryCode = "";
+}
 
 bool ServerManager::TryLoad(const std::string& text, std::string& error) {
     try {
@@ -88,7 +90,8 @@ void ServerManager::LoadCommonDB(const std::optional<std::string>& strDatabase) 
             }
         }
         if (!loaded)
-            engine::Log::Error("Unable To load New Database:" + error + " \nOld database will be used instead");
+            engine::Log::Error("Unable To load New Database:" + error +
+                               " \nOld database will be used instead");
     }
     if (!loaded) {
         try {

@@ -57,10 +57,11 @@ public:
     std::vector<ClientMission> missions_data; // MissionCount records, by mission UID
     nlohmann::ordered_json MongoClient = nlohmann::ordered_json::object();
 
-    // Set by LoadFromPrefs when a stored profile exists but could not be read
-    // (it is kept under ClientDataUnreadableKey). The profile in memory is then
-    // the defaults and has not been saved: the server's copy must be fetched
-    // before any full update may be sent. Whoever fetches it clears the flag.
+    // Set by LoadFromPrefs when a stored profile exists but could not be read (it is then
+    // kept under ClientDataUnreadableKey and "ClientData" is removed), and on later starts
+    // for as long as no profile has been saved since. The profile in memory is the defaults
+    // and has not been saved: the server's copy must be fetched before any full update may
+    // be sent. Whoever fetches it clears the flag.
     bool StoredProfileUnreadable = false;
 
     // Built on the first construction of a non-default profile.
@@ -119,8 +120,8 @@ public:
     }
 
     // Overlays a document received from the server: only keys this document already has
-    // are copied, then UpdateLocalClient. On ProfileParseError the profile is restored to
-    // what it was and the error is rethrown.
+    // are copied, then UpdateLocalClient; anything but an object changes nothing. On
+    // ProfileParseError the profile is restored to what it was and the error is rethrown.
     void OverlayDocument(const nlohmann::ordered_json& document);
 
     // The account identity in the preferences. MainId reads "ClientId" deciphered ("-" when

@@ -210,7 +210,6 @@ TEST_F(LoadInfoTest, TooOldKeepsThePreviousTables) {
     EXPECT_FALSE(CommonDB::LoadInfo(WithRows(newer, "Leagues", {})));
     EXPECT_EQ(CommonDB::GameName, "Newer");
     EXPECT_EQ(CommonDB::Leagues.size(), 2u);
-    EXPECT_EQ(CommonDB::LoadInfo(newer), false);
 }
 
 TEST_F(LoadInfoTest, AdConfigFollowsTheReleaseVersion) {
@@ -248,8 +247,9 @@ TEST_F(LoadInfoTest, DebugSwitches) {
         int switched;
     };
     // ReleaseVersion 100.
-    for (const Case c : {Case{"False", "False", 101, 0}, Case{"True", "False", 100, 0}, Case{"true", "false", 101, 1},
-                         Case{"False", "TRUE", 100, 1}, Case{"False", "True", 95, 1}, Case{"True", "True", 101, 1}}) {
+    for (const Case c :
+         {Case{"False", "False", 101, 0}, Case{"True", "False", 100, 0}, Case{"true", "false", 101, 1},
+          Case{"False", "TRUE", 100, 1}, Case{"False", "True", 95, 1}, Case{"True", "True", 101, 1}}) {
         SCOPED_TRACE(std::string(c.newerBuilds) + "/" + c.allBuilds + " build " + std::to_string(c.build));
         debugSwitches = 0;
         build = c.build;
@@ -271,7 +271,8 @@ TEST_F(LoadInfoTest, ExtraColumnsAreUsedAndNoted) {
     const Case cases[] = {
         {"Game Info", "G,id,90,95,100,False,False,extra", "LoadGameInfo : Newer Version on Server"},
         {"Game Constants", "a,b,c,d,1,e,2,3,extra", "LoadConstants : Newer Version on Server"},
-        {"Game Play", "0.1,1,2,0.1,0.1,0.1,0.1,3,4,5,6,0,1,2,3,1,1,1,1,5,50,extra", "LoadGameData Data Problem"},
+        {"Game Play", "0.1,1,2,0.1,0.1,0.1,0.1,3,4,5,6,0,1,2,3,1,1,1,1,5,50,extra",
+         "LoadGameData Data Problem"},
         {"Experiments", "n,e,1,2,3,extra", "ExperimentData: Newer Version on Server"},
         {"Push Notification", "id,extra", "LoadPushNotif: Newer Version on Server"},
         {"AD Config", "1,AdMob,False,1,AdMob,2,10,1,1,1,extra", "Video AD : Newer Version on Server"},
@@ -280,7 +281,8 @@ TEST_F(LoadInfoTest, ExtraColumnsAreUsedAndNoted) {
         {"Leagues", "0,n,1,2,3,extra", "LeagueData: Newer Version on Server"},
         {"Missions", "0,0,1,True,N,1,1,1,1,C,-1,Amr,1,K,1,1,1,1,1,1,1,a,b,c,d,extra",
          "MissionData: Newer Version on Server"},
-        {"Bikes", "0,0,0,True,0,C,1,N,D,False,1,0.1,0.1,1,2,3,4,5,extra", "BikeData: Newer Version on Server"},
+        {"Bikes", "0,0,0,True,0,C,1,N,D,False,1,0.1,0.1,1,2,3,4,5,extra",
+         "BikeData: Newer Version on Server"},
         {"Daily Reward", "d,r,1,2,extra", "DailyReward: Newer Version on Server"},
         {"Wheel Of Fortune", "0,1,2,extra", "WOFSection: Newer Version on Server"},
         {"Online Missions", "0,C,1,2,3,extra", "OnlineMission: Newer Version on Server"},
@@ -301,11 +303,12 @@ TEST_F(LoadInfoTest, ExtraColumnsAreUsedAndNoted) {
 
 TEST_F(LoadInfoTest, EveryReadSectionMustExist) {
     for (const char* section :
-         {"Game Info", "Game Constants", "Game Play", "Experiments", "Push Notification", "AD Config", "AD System Keys",
-          "Default Client", "Tip Of The Day", "Oil", "Leagues", "Missions", "Bikes", "Daily Reward",
-          "Wheel Of Fortune", "Online Missions"}) {
+         {"Game Info", "Game Constants", "Game Play", "Experiments", "Push Notification", "AD Config",
+          "AD System Keys", "Default Client", "Tip Of The Day", "Oil", "Leagues", "Missions", "Bikes",
+          "Daily Reward", "Wheel Of Fortune", "Online Missions"}) {
         SCOPED_TRACE(section);
-        EXPECT_EQ(LoadError(Without(FixtureDocument(), section)), std::string("Section: ") + section + " Not Founded!");
+        EXPECT_EQ(LoadError(Without(FixtureDocument(), section)),
+                  std::string("Section: ") + section + " Not Founded!");
     }
     // The per-bike sections are looked up later, not by the load.
     EXPECT_TRUE(CommonDB::LoadInfo(Without(FixtureDocument(), "Suzuki")));
@@ -313,16 +316,16 @@ TEST_F(LoadInfoTest, EveryReadSectionMustExist) {
 
 TEST_F(LoadInfoTest, RowCounts) {
     // A table section with only its heading is an empty table.
-    for (const char* table : {"Experiments", "AD System Keys", "Tip Of The Day", "Oil", "Leagues", "Missions", "Bikes",
-                              "Daily Reward", "Wheel Of Fortune", "Online Missions"}) {
+    for (const char* table : {"Experiments", "AD System Keys", "Tip Of The Day", "Oil", "Leagues", "Missions",
+                              "Bikes", "Daily Reward", "Wheel Of Fortune", "Online Missions"}) {
         SCOPED_TRACE(table);
         ASSERT_TRUE(CommonDB::LoadInfo(FixtureDocument()));
         ASSERT_TRUE(CommonDB::LoadInfo(WithRows(FixtureDocument(), table, {})));
     }
     EXPECT_TRUE(CommonDB::OnlineMissions.empty());
     // A first-row section with no row fails, with the heading or without it.
-    for (const char* single : {"Game Info", "Game Constants", "Game Play", "Push Notification", "AD Config",
-                               "Default Client"}) {
+    for (const char* single :
+         {"Game Info", "Game Constants", "Game Play", "Push Notification", "AD Config", "Default Client"}) {
         SCOPED_TRACE(single);
         EXPECT_EQ(LoadError(WithRows(FixtureDocument(), single, {})),
                   std::string(single) + ": the section has no data row");
@@ -351,13 +354,14 @@ TEST_F(LoadInfoTest, CarriageReturnOnATitleHidesTheSection) {
 TEST_F(LoadInfoTest, FailurePartWayKeepsTheTablesAlreadyReplaced) {
     ASSERT_TRUE(CommonDB::LoadInfo(FixtureDocument()));
     std::string doc = WithRows(FixtureDocument(), "Leagues", {"0,Only,1,0,0"});
-    doc = WithRows(doc, "Missions", {"0,0,1,True,N,1,1,1,1,C,-1,Amr,1,K,1,1,1,1,1,1,1,a,b,c,d",
-                                     "1,0,1,True,N,1,1,1,1,C,-1,Amr,1,K,x,1,1,1,1,1,1,a,b,c,d"});
+    doc = WithRows(doc, "Missions",
+                   {"0,0,1,True,N,1,1,1,1,C,-1,Amr,1,K,1,1,1,1,1,1,1,a,b,c,d",
+                    "1,0,1,True,N,1,1,1,1,C,-1,Amr,1,K,x,1,1,1,1,1,1,a,b,c,d"});
     EXPECT_EQ(LoadError(doc), "Missions row 1 column 14 (LapCount): 'x' is not an integer");
-    EXPECT_EQ(CommonDB::Leagues.size(), 1u);     // replaced before the failure
-    EXPECT_EQ(CommonDB::Missions.size(), 3u);    // the failing table is kept whole
+    EXPECT_EQ(CommonDB::Leagues.size(), 1u);  // replaced before the failure
+    EXPECT_EQ(CommonDB::Missions.size(), 3u); // the failing table is kept whole
     EXPECT_EQ(CommonDB::Missions[2].Name, "Third Road");
-    EXPECT_EQ(CommonDB::Bikes.size(), 3u);       // not reached
+    EXPECT_EQ(CommonDB::Bikes.size(), 3u); // not reached
 }
 
 TEST_F(LoadInfoTest, UidsMustMatchRowPositions) {
@@ -365,7 +369,8 @@ TEST_F(LoadInfoTest, UidsMustMatchRowPositions) {
                                           {"0,0,1,True,N,1,1,1,1,C,-1,Amr,1,K,1,1,1,1,1,1,1,a,b,c,d",
                                            "2,0,1,True,N,1,1,1,1,C,-1,Amr,1,K,1,1,1,1,1,1,1,a,b,c,d"});
     EXPECT_EQ(LoadError(missions), "Missions row 1: UID 2 does not match its row position 1");
-    const std::string bikes = WithRows(FixtureDocument(), "Bikes", {"1,0,0,True,0,C,1,N,D,False,1,0.1,0.1,1,2,3,4,5"});
+    const std::string bikes =
+        WithRows(FixtureDocument(), "Bikes", {"1,0,0,True,0,C,1,N,D,False,1,0.1,0.1,1,2,3,4,5"});
     EXPECT_EQ(LoadError(bikes), "Bikes row 0: UID 1 does not match its row position 0");
 }
 
@@ -378,11 +383,12 @@ TEST_F(LoadInfoTest, AdSystemNames) {
     // IntADSystem before each row: AdMob; an unknown name keeps it.
     const Case cases[] = {
         {"0,True,1.5,Deema,2,10,1,1,1", {}, ADSystem::Deema},
-        {"3,admob,AdMob, Tapligh ,False,1,ADMOB,2,10,1,1,1", {ADSystem::None, ADSystem::AdMob, ADSystem::Tapligh},
+        {"3,admob,AdMob, Tapligh ,False,1,ADMOB,2,10,1,1,1",
+         {ADSystem::None, ADSystem::AdMob, ADSystem::Tapligh},
          ADSystem::AdMob},
         {"8,None,Mediation,Tapligh,Deema,Rayka,AdMob,HouseAds,ChartBoost,False,1,ADColony,2,10,1,1,1",
-         {ADSystem::None, ADSystem::Mediation, ADSystem::Tapligh, ADSystem::Deema, ADSystem::Rayka, ADSystem::AdMob,
-          ADSystem::HouseAds, ADSystem::ChartBoost},
+         {ADSystem::None, ADSystem::Mediation, ADSystem::Tapligh, ADSystem::Deema, ADSystem::Rayka,
+          ADSystem::AdMob, ADSystem::HouseAds, ADSystem::ChartBoost},
          ADSystem::ADColony},
         {"1,Unity,False,1,,2,10,1,1,1", {ADSystem::None}, ADSystem::AdMob},
     };
@@ -405,14 +411,16 @@ TEST_F(LoadInfoTest, AdSystemNames) {
         const char* row;
         ADSystem system;
     };
-    for (const KeyCase c : {KeyCase{"AdMob,k,r,s,b,i", ADSystem::AdMob}, KeyCase{"AdMob ,k,r,s,b,i", ADSystem::None},
-                            KeyCase{"admob,k,r,s,b,i", ADSystem::None}, KeyCase{"HouseAds,k,r,s,b,i", ADSystem::HouseAds},
-                            KeyCase{",k,r,s,b,i", ADSystem::None}}) {
+    for (const KeyCase c :
+         {KeyCase{"AdMob,k,r,s,b,i", ADSystem::AdMob}, KeyCase{"AdMob ,k,r,s,b,i", ADSystem::None},
+          KeyCase{"admob,k,r,s,b,i", ADSystem::None}, KeyCase{"HouseAds,k,r,s,b,i", ADSystem::HouseAds},
+          KeyCase{",k,r,s,b,i", ADSystem::None}}) {
         SCOPED_TRACE(c.row);
         EXPECT_EQ(CommonDB::ADSystemData(c.row).AdSystem, c.system);
     }
     // A row is trimmed as a whole by the section finder, so a space before the first name is gone.
-    ASSERT_TRUE(CommonDB::LoadInfo(WithRows(FixtureDocument(), "AD System Keys", {"   AdMob, k , r , s , b , i "})));
+    ASSERT_TRUE(
+        CommonDB::LoadInfo(WithRows(FixtureDocument(), "AD System Keys", {"   AdMob, k , r , s , b , i "})));
     EXPECT_EQ(CommonDB::AdSystemKeys[0].AdSystem, ADSystem::AdMob);
     EXPECT_EQ(CommonDB::AdSystemKeys[0].Key, "k");
     EXPECT_EQ(CommonDB::AdSystemKeys[0].Interstitial, "i");

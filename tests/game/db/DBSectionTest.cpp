@@ -41,7 +41,8 @@ const std::string TwoSections = "#Game Info\nheading\nr1\n  r2  \n#Next\nh\nx\ny
 INSTANTIATE_TEST_SUITE_P(
     Grammar, DBFindSectionTest,
     ::testing::Values(
-        SectionCase{"rows trimmed, heading skipped", TwoSections, "Game Info", "heading\nr1\n  r2", {"r1", "r2"}},
+        SectionCase{
+            "rows trimmed, heading skipped", TwoSections, "Game Info", "heading\nr1\n  r2", {"r1", "r2"}},
         SectionCase{"last section ends at end of text", TwoSections, "Next", "h\nx\ny", {"x", "y"}},
         SectionCase{"carriage return on the title line", "#A\r\nh\r\nr1\r\n", "A", std::nullopt, {}},
         SectionCase{"trailing space on the title line", "#A \nh\nr1\n", "A", std::nullopt, {}},
@@ -56,10 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"empty lines ignored", "#A\n\n\nh\n\nr1\n\n\n#B\n", "A", "h\nr1", {"r1"}},
         SectionCase{"first of two sections wins", "#A\nh\nfirst\n#A\nh\nsecond", "A", "h\nfirst", {"first"}},
         SectionCase{"a lone hash ends the section", "#A\nh\nr1\n#\nr2", "A", "h\nr1", {"r1"}},
-        SectionCase{"hash after white space is data", "#A\nh\n  #not a title\n", "A", "h\n  #not a title",
+        SectionCase{"hash after white space is data",
+                    "#A\nh\n  #not a title\n",
+                    "A",
+                    "h\n  #not a title",
                     {"#not a title"}},
         SectionCase{"CRLF data lines", "#A\r\n#A\nh\r\nr1\r\nr2\r\n#B", "A", "h\r\nr1\r\nr2", {"r1", "r2"}},
-        SectionCase{"a blank line of spaces is an empty row", "#A\nh\n   \nr1\n", "A", "h\n   \nr1", {"", "r1"}},
+        SectionCase{
+            "a blank line of spaces is an empty row", "#A\nh\n   \nr1\n", "A", "h\n   \nr1", {"", "r1"}},
         SectionCase{"leading blank content shifts the heading", "#A\n  \nh\nr1\n", "A", "h\nr1", {"r1"}}),
     [](const ::testing::TestParamInfo<SectionCase>& info) {
         std::string name;

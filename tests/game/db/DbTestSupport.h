@@ -67,7 +67,8 @@ inline std::string WithBody(std::string doc, std::string_view name, std::string_
 }
 
 // `doc` with the data rows of section `name` replaced, keeping a heading row "h".
-inline std::string WithRows(const std::string& doc, std::string_view name, std::initializer_list<std::string_view> rows) {
+inline std::string WithRows(const std::string& doc, std::string_view name,
+                            std::initializer_list<std::string_view> rows) {
     std::string body = "h\n";
     for (std::string_view row : rows)
         body.append(row).push_back('\n');

@@ -21,7 +21,8 @@ std::string Replace(std::string text, const std::string& from, const std::string
 // Changes the version numbers of the document's Game Info row.
 std::string WithVersions(const std::string& doc, int minVersion, int recommended) {
     return Replace(doc, "com.motocircuit.game,100,100,100",
-                   "com.motocircuit.game," + std::to_string(minVersion) + "," + std::to_string(recommended) + ",100");
+                   "com.motocircuit.game," + std::to_string(minVersion) + "," + std::to_string(recommended) +
+                       ",100");
 }
 
 } // namespace
@@ -122,9 +123,7 @@ TEST_F(FlowTest, VersionGate) {
 
 TEST_F(FlowTest, DatabaseFallsBackFromTheDeviceCopyToTheBuiltInOne) {
     // A device copy that does not decipher: the built-in copy is used and the game starts.
-    {
-        std::ofstream(m_dir / "commondb.dat") << "garbage that is not a cipher text";
-    }
+    { std::ofstream(m_dir / "commondb.dat") << "garbage that is not a cipher text"; }
     engine::ScopedLogCapture log;
     Start();
     ASSERT_TRUE(RunToHome());
@@ -133,9 +132,7 @@ TEST_F(FlowTest, DatabaseFallsBackFromTheDeviceCopyToTheBuiltInOne) {
 }
 
 TEST_F(FlowTest, NoLoadableDatabaseShowsTheExitMessage) {
-    {
-        std::ofstream(m_dir / "commondb.dat") << "garbage";
-    }
+    { std::ofstream(m_dir / "commondb.dat") << "garbage"; }
     database = "#Game Info\nbroken";
     engine::ScopedLogCapture log;
     Start();
@@ -185,7 +182,8 @@ TEST_F(FlowTest, AnUnreadableStoredProfileIsFetchedFromTheServerBeforeAnyUpdate)
 TEST_F(FlowTest, ReturningFromARaceDoesNotRepeatTheFirstArrivalRequests) {
     Start();
     ASSERT_TRUE(RunToHome());
-    world->scenes().RegisterScene("Level 1", [](engine::SceneLoadContext& ctx) { ctx.CreateObject("Track"); });
+    world->scenes().RegisterScene("Level 1",
+                                  [](engine::SceneLoadContext& ctx) { ctx.CreateObject("Track"); });
     int uid = -1;
     for (std::size_t i = 0; i < CommonDB::Missions.size(); ++i)
         if (CommonDB::Missions[i].SceneNo == 1) {
@@ -242,7 +240,7 @@ TEST(Loading, RenderHeightFollowsTheGraphicsLevel) {
     struct Case {
         int graphics, screen, height;
     };
-    const Case cases[] = {{0, 1440, 480}, {0, 400, 400}, {1, 1440, 720}, {2, 1080, 720},
+    const Case cases[] = {{0, 1440, 480}, {0, 400, 400},   {1, 1440, 720}, {2, 1080, 720},
                           {2, 600, 600},  {3, 1440, 1440}, {7, 1080, 1080}};
     for (const Case& c : cases)
         EXPECT_EQ(Loading::RenderHeight(c.graphics, c.screen), c.height) << c.graphics << " " << c.screen;

@@ -36,8 +36,9 @@ TEST(AndroidPlugin, DialogsPassTheirArgumentsInOrder) {
     EXPECT_EQ(host.calls[0].method, "showToast");
     EXPECT_EQ(host.calls[0].args, (HostArgs{std::string("toast"), 0}));
     EXPECT_EQ(host.calls[1].method, "showUpgradeMessage");
-    EXPECT_EQ(host.calls[1].args, (HostArgs{std::string("com.motocircuit.game"), std::string("Title"),
-                                            std::string("Body"), std::string("sys_ok"), std::string("Myket")}));
+    EXPECT_EQ(host.calls[1].args,
+              (HostArgs{std::string("com.motocircuit.game"), std::string("Title"), std::string("Body"),
+                        std::string("sys_ok"), std::string("Myket")}));
     EXPECT_EQ(host.calls[2].method, "showOptionalUpgradeMessage");
     EXPECT_EQ(host.calls[2].args.size(), 6u);
     EXPECT_EQ(host.calls[3].method, "showExitMessage");

@@ -18,7 +18,8 @@ TEST(GameDic, NoLanguageGivesEmptyTexts) {
 
 TEST(GameDic, DatabaseTextsTranslateOrStayAsWritten) {
     LangScope scope;
-    scope.lang.DBTexts = {{"Harbour Sprint", "Sprint\\nHarbour"}, {"Empty", ""}, {"Harbour Sprint", "second"}};
+    scope.lang.DBTexts = {
+        {"Harbour Sprint", "Sprint\\nHarbour"}, {"Empty", ""}, {"Harbour Sprint", "second"}};
     EXPECT_EQ(GameDic::db("Harbour Sprint"), "Sprint\nHarbour");
     EXPECT_EQ(GameDic::db("Empty"), "Empty");
     EXPECT_EQ(GameDic::db("Unknown, with comma"), "Unknown, with comma");
