@@ -76,6 +76,8 @@ struct StepCase {
     float timeScale;
     std::vector<int> expectedSteps; // fixed steps of the first frames
 };
+// Names the case in test listings (gtest would otherwise print its bytes).
+inline void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class FixedSteps : public ::testing::TestWithParam<StepCase> {};
 

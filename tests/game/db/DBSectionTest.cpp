@@ -17,6 +17,8 @@ struct SectionCase {
     std::optional<std::string> data;
     std::vector<std::string> rows;
 };
+// Names the case in test listings (gtest would otherwise print its bytes).
+inline void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.label; }
 
 class DBFindSectionTest : public ::testing::TestWithParam<SectionCase> {};
 
