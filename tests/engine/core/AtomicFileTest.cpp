@@ -1,6 +1,6 @@
 #include "engine/core/AtomicFile.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,12 +9,12 @@ namespace engine {
 namespace {
 
 TEST(AtomicFileTest, ReplacesWholeContentAndLeavesNoTemporary) {
-    test::TempFolder temp;
+    test_support::TempFolder temp;
     const auto file = temp / "sub" / "data.bin";
     const std::string contents[] = {std::string(100000, 'a'), "short", "", std::string("\0\xff", 2)};
     for (const std::string& content : contents) {
         WriteFileAtomically(file, content);
-        EXPECT_EQ(test::ReadFile(file), content);
+        EXPECT_EQ(test_support::ReadFile(file), content);
         EXPECT_FALSE(std::filesystem::exists(AtomicTempPath(file)));
     }
     struct stat info {};
@@ -23,7 +23,7 @@ TEST(AtomicFileTest, ReplacesWholeContentAndLeavesNoTemporary) {
 }
 
 TEST(AtomicFileTest, FailedRenameThrowsAndLeavesNoTemporary) {
-    test::TempFolder temp;
+    test_support::TempFolder temp;
     const auto file = temp / "data.bin";
     WriteFileAtomically(file, "old");
     // A folder in the way of the rename makes the last step fail.

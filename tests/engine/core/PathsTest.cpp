@@ -1,6 +1,6 @@
 #include "engine/core/Paths.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST(PathsTest, DefaultFollowsTheEnvironment) {
 }
 
 TEST(PathsTest, OverrideWinsAndFoldersAreCreated) {
-    test::TempFolder temp;
+    test_support::TempFolder temp;
     ScopedEnv dataDir("MOTOCIRCUIT_DATA_DIR", (temp / "from-env").c_str());
 
     EXPECT_EQ(Paths::PersistentDataPath(), temp / "from-env");

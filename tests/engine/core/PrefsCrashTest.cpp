@@ -2,7 +2,7 @@
 // always one complete store that the process wrote.
 #include "engine/core/Prefs.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "engine/core/Log.h"
 
 #include <chrono>
@@ -57,7 +57,7 @@ int CheckState(const Prefs& store) {
 }
 
 TEST(PrefsCrashTest, KilledWhileSavingLeavesACompleteStore) {
-    test::TempFolder temp;
+    test_support::TempFolder temp;
     const auto file = temp / "prefs.json";
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delayMicros(0, 30000);

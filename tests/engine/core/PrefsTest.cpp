@@ -1,6 +1,6 @@
 #include "engine/core/Prefs.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -25,7 +25,7 @@ protected:
         return bad;
     }
 
-    test::TempFolder temp;
+    test_support::TempFolder temp;
     std::filesystem::path file = temp / "prefs.json";
 };
 
@@ -73,8 +73,8 @@ TEST_F(PrefsTest, EveryKindSurvivesAReopenInInsertionOrder) {
         EXPECT_TRUE(SameValue(loaded[i].second, entries[i].second)) << entries[i].first;
     }
     // Readable floats in the file, not their double expansions.
-    EXPECT_NE(test::ReadFile(file).find("\"Acc\": {\n  \"float\": 0.8\n }"), std::string::npos)
-        << test::ReadFile(file);
+    EXPECT_NE(test_support::ReadFile(file).find("\"Acc\": {\n  \"float\": 0.8\n }"), std::string::npos)
+        << test_support::ReadFile(file);
 }
 
 TEST_F(PrefsTest, AnyFloatRoundTripsExactly) {
@@ -191,7 +191,7 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsBadAndTheStoreStartsEmpty) {
         good.Set("Graphics", 2);
         good.Set("ClientData", std::string(200, 'A'));
         good.Save();
-        truncated = test::ReadFile(file);
+        truncated = test_support::ReadFile(file);
         truncated.resize(truncated.size() / 2);
     }
     struct Case {
@@ -212,7 +212,7 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsBadAndTheStoreStartsEmpty) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(Bad());
-        test::WriteFile(file, c.bytes);
+        test_support::WriteFile(file, c.bytes);
 
         ScopedLogCapture log;
         Prefs store(file);
@@ -224,7 +224,7 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsBadAndTheStoreStartsEmpty) {
         EXPECT_TRUE(log.Contains(file.string()));
 
         EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(test::ReadFile(Bad()), c.bytes) << "the bad file must be kept whole";
+        EXPECT_EQ(test_support::ReadFile(Bad()), c.bytes) << "the bad file must be kept whole";
 
         // The store carries on: the next save makes a good file again.
         store.Set("Graphics", 1);
@@ -256,7 +256,7 @@ TEST_F(PrefsTest, EntriesOfUnknownShapeAreSkippedAndTheRestKept) {
         "whole float": {"float": 3},
         "last": {"text": "kept"}
     })";
-    test::WriteFile(file, bytes);
+    test_support::WriteFile(file, bytes);
 
     ScopedLogCapture log;
     Prefs store(file);
@@ -272,8 +272,8 @@ TEST_F(PrefsTest, EntriesOfUnknownShapeAreSkippedAndTheRestKept) {
                             "float past the largest", "float as word", "text as number", "text as array"})
         EXPECT_EQ(log.Count("\"" + std::string(key) + "\""), 1u) << key;
     // The skipped entries would vanish with the next save, so the original is copied aside.
-    EXPECT_EQ(test::ReadFile(Bad()), bytes);
-    EXPECT_EQ(test::ReadFile(file), bytes);
+    EXPECT_EQ(test_support::ReadFile(Bad()), bytes);
+    EXPECT_EQ(test_support::ReadFile(file), bytes);
 }
 
 TEST_F(PrefsTest, StaleTemporaryFileDoesNotDisturbLoadOrSave) {
@@ -282,7 +282,7 @@ TEST_F(PrefsTest, StaleTemporaryFileDoesNotDisturbLoadOrSave) {
         store.Set("Control", 1);
         store.Save();
     }
-    test::WriteFile(AtomicTempPath(file), "{\"Control\": {\"int\"");
+    test_support::WriteFile(AtomicTempPath(file), "{\"Control\": {\"int\"");
 
     Prefs store(file);
     ASSERT_TRUE(store.Load());
@@ -296,7 +296,7 @@ TEST_F(PrefsTest, StaleTemporaryFileDoesNotDisturbLoadOrSave) {
 }
 
 TEST_F(PrefsTest, FailedSaveThrowsAndFlushKeepsTheStoreDirty) {
-    test::WriteFile(temp / "not-a-folder", "x");
+    test_support::WriteFile(temp / "not-a-folder", "x");
     const auto unwritable = temp / "not-a-folder" / "prefs.json";
 
     Prefs store(unwritable);

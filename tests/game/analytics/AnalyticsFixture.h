@@ -9,26 +9,21 @@
 #include "game/analytics/ZorvanDebug.h"
 #include "game/host/AndroidPlugin.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <memory>
 
 class AnalyticsFixture : public ::testing::Test {
 protected:
     static constexpr const char* PassPhrase = "analytics test phrase";
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        folder = std::filesystem::temp_directory_path() /
-                 ("mc-analytics-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        temp = std::make_unique<test_support::TempFolder>();
+        folder = temp->Path();
         prefsFile = folder / "prefs.json";
         engine::Prefs::Open(prefsFile);
         common::Cipher::SetPassPhrase(PassPhrase);
@@ -45,8 +40,7 @@ protected:
         AnalyticsPlatform::Current = nullptr;
         ZorvanAnalytics::AnalyticsDic = nlohmann::ordered_json::object();
         engine::Prefs::Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        temp.reset();
     }
 
     // What a new run sees: the preferences file read back and an empty store in memory.
@@ -62,6 +56,7 @@ protected:
             common::Cipher::Decrypt(engine::Prefs::GetString(ZorvanAnalytics::PrefKey)));
     }
 
+    std::unique_ptr<test_support::TempFolder> temp;
     std::filesystem::path folder;
     std::filesystem::path prefsFile;
     RecordingAnalytics events;

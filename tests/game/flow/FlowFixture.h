@@ -21,20 +21,19 @@
 #include "game/net/PacketManager.h"
 #include "game/net/ServerManager.h"
 #include "game/profile/GameClient.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        m_dir = std::filesystem::temp_directory_path() / ("mc-flow-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_dir);
+        m_temp = std::make_unique<test_support::TempFolder>();
+        m_dir = m_temp->Path();
         engine::Paths::SetPersistentDataPath(m_dir);
         engine::Prefs::Open(m_dir / "prefs.json");
         common::Cipher::SetPassPhrase("flow test pass");
@@ -48,7 +47,7 @@ protected:
         AndroidPlugin::MainActivity = nullptr;
         engine::Prefs::Close();
         engine::Paths::SetPersistentDataPath({});
-        std::filesystem::remove_all(m_dir);
+        m_temp.reset();
     }
 
     // Starts the game from the boot scene; `version` is the app's build number.
@@ -95,6 +94,7 @@ protected:
         return n;
     }
 
+    std::unique_ptr<test_support::TempFolder> m_temp;
     std::filesystem::path m_dir;
     std::string database;
     RecordingHost host;

@@ -11,11 +11,13 @@
 #include "game/lang/GameDic.h"
 #include "game/profile/GameClient.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <memory>
 
 class ProfileFixture : public ::testing::Test {
 protected:
@@ -23,15 +25,8 @@ protected:
     static constexpr int Now = 50000; // game clock, seconds
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        folder = std::filesystem::temp_directory_path() /
-                 ("mc-profile-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        temp = std::make_unique<test_support::TempFolder>();
+        folder = temp->Path();
         prefsFile = folder / "prefs.json";
         engine::Prefs::Open(prefsFile);
         common::Cipher::SetPassPhrase(PassPhrase);
@@ -53,8 +48,7 @@ protected:
         GameDic::Lang = nullptr;
         GameClock::SetUnscaledTimeSource({});
         engine::Prefs::Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        temp.reset();
     }
 
     // What the next run sees: the preferences read back from their file.
@@ -68,6 +62,7 @@ protected:
             common::Cipher::Decrypt(engine::Prefs::GetString(GameClient::ClientDataKey)));
     }
 
+    std::unique_ptr<test_support::TempFolder> temp;
     std::filesystem::path folder;
     std::filesystem::path prefsFile;
     GameLang lang;

@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace engine::test {
+namespace test_support {
 
 class TempFolder {
 public:
@@ -19,7 +19,7 @@ public:
             if (c == '/')
                 c = '_';
         m_path =
-            std::filesystem::temp_directory_path() / ("mc-core-" + std::to_string(::getpid()) + "-" + name);
+            std::filesystem::temp_directory_path() / ("mc-test-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }
@@ -45,4 +45,4 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& byte
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-} // namespace engine::test
+} // namespace test_support
