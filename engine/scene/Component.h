@@ -32,6 +32,8 @@
 namespace engine {
 
 class CloneMap;
+class Collider;
+class Collision;
 class GameObject;
 class Transform;
 class World;
@@ -86,6 +88,13 @@ public:
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);
     void StopAllCoroutines();
+
+    // --- physics events (engine/physics), delivered after the physics step to the live
+    // components of the objects involved ---
+    // A contact of a collider of this object (or of its body) with another began.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    // A collider started to overlap a trigger: called on both sides with the other collider.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
 
 protected:
     Component() = default;

@@ -6,3 +6,8 @@
 
 // The packaged copy of the game database document (content/db/CommonDB.info).
 std::string_view BuiltinCommonDBInfo();
+
+// The packaged dictionary files (content/lang/Dicfa.txt and Dicen.txt): the
+// first device copy of each, and the lists used until a device copy reads.
+std::string_view BuiltinDicfa();
+std::string_view BuiltinDicen();

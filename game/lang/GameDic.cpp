@@ -1,15 +1,90 @@
 #include "game/lang/GameDic.h"
 
-const char* EnumLangName(EnumLangs lang) {
-    static const char* const names[] = {"fa", "ar", "en", "fr", "it", "es", "gr", "jp", "ch", "ru"};
-    auto i = static_cast<int>(lang);
-    return i >= 0 && i < 10 ? names[i] : "";
-}
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/scene/GameObject.h"
+#include "game/content/BuiltinContent.h"
 
 void GameDic::Init() {
-    static GameLang english;
+    const AppStore* chosen = nullptr;
+    for (const AppStore& record : Stores) {
+        if (record.EnumStore == EnumStoreSet)
+            chosen = &record;
+    }
+    if (chosen) {
+        Store = *chosen;
+    } else {
+        engine::Log::Error(std::string("No store record for ") + EnumStoreName(EnumStoreSet) +
+                           ": using the build's settings");
+        Store = AppStore::ForBuild(EnumStoreSet);
+    }
+
+    if (OnStoreSelected)
+        OnStoreSelected(Store);
+
+    for (const AppStore& record : Stores) {
+        for (engine::GameObject* object : record.ShowOnlyObjects) {
+            if (object)
+                object->SetActive(false);
+        }
+    }
+    for (engine::GameObject* object : Store.ShowOnlyObjects) {
+        if (object)
+            object->SetActive(true);
+    }
+
+    if (Langs.empty())
+        Langs = BuiltinLangs();
+    std::string overrideLang, systemLang;
+    // Iranian builds never look at the preferences.
+    if (Store.Region == MarketRegion::World) {
+        overrideLang = engine::Prefs::GetString(OverrideLangKey, "");
+        systemLang = engine::Prefs::GetString(SystemLangKey, "");
+    }
+    const EnumLangs lang = ChooseLang(Store, overrideLang, systemLang);
+    Lang = nullptr;
+    for (const auto& candidate : Langs) {
+        if (candidate && candidate->EnumLang == lang) {
+            Lang = candidate.get();
+            break;
+        }
+    }
     if (!Lang)
-        Lang = &english;
+        engine::Log::Error(std::string("No dictionary for the language ") + EnumLangName(lang));
+}
+
+EnumLangs GameDic::ChooseLang(const AppStore& store, std::string_view overrideLang,
+                              std::string_view systemLang) {
+    if (store.Region != MarketRegion::World)
+        return store.DefaultEnumLang;
+    const std::string_view wanted = overrideLang.empty() ? systemLang : overrideLang;
+    const auto lang = EnumLangFromName(wanted);
+    return lang && DicAvailable(*lang) ? *lang : store.DefaultEnumLang;
+}
+
+bool GameDic::DicAvailable(EnumLangs canLang) {
+    for (const auto& lang : Langs) {
+        if (lang && lang->EnumLang == canLang)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::unique_ptr<GameLang>> GameDic::BuiltinLangs() {
+    std::vector<std::unique_ptr<GameLang>> langs;
+    langs.push_back(
+        std::make_unique<GameLang>(EnumLangs::fa, Alignment::RightToLeft, std::string(BuiltinDicfa())));
+    langs.push_back(
+        std::make_unique<GameLang>(EnumLangs::en, Alignment::LeftToRight, std::string(BuiltinDicen())));
+    return langs;
+}
+
+void GameDic::ResetToBuildDefaults() {
+    EnumStoreSet = AppStore::BuildStore();
+    Stores = AppStore::BuildRecords();
+    Langs.clear();
+    Store = AppStore::ForBuild(EnumStoreSet);
+    Lang = nullptr;
 }
 
 std::string GameDic::ConvertLineBreaks(std::string_view value) {
