@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "game/cli/Command.h"
+#include "game/cli/RaceCommand.h"
 #include "game/cli/TrackCommand.h"
 
 #include <iostream>
@@ -14,6 +15,7 @@ constexpr const char* Usage = "usage: motocircuit [--data-dir DIR] [COMMAND ...]
                               "commands:\n"
                               "  play                 start the game (the default)\n"
                               "  db check FILE        check a game database document\n"
+                              "  race --mission UID --headless   run a race headless, print its result\n"
                               "  track check FILE     check a track file\n"
                               "  code encode|decode   invite codes of account numbers\n"
                               "  cipher encrypt|decrypt --pass-file FILE   the storage cipher\n"
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
             return RunPlayCommand(args, io);
         if (command == "db")
             return RunDbCommand(args, io);
+        if (command == "race")
+            return RunRaceCommand(args, io);
         if (command == "track")
             return RunTrackCommand(args, io);
         if (command == "code")

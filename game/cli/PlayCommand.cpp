@@ -8,6 +8,7 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsPlatform.h"
@@ -73,6 +74,8 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
         RegisterGameScenes(world, GameSetup{std::string(BuiltinCommonDBInfo()), BuildConfig::BuildNumber,
                                             static_cast<int>(debug)});
         engine::HeadlessRunner runner(world);
+        engine::PhysicsWorld physics(world);
+        physics.Install(runner.loop());
         world.scenes().LoadSceneAsync("Loading");
         const bool home = runner.RunUntil(
             [] {

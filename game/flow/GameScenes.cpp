@@ -13,6 +13,7 @@
 #include "game/flow/MainObject.h"
 #include "game/menus/GUIManager.h"
 #include "game/mission/MissionManager.h"
+#include "game/mission/RaceScenes.h"
 #include "game/net/PacketManager.h"
 #include "game/net/ServerManager.h"
 
@@ -63,4 +64,6 @@ void RegisterGameScenes(engine::World& world, const GameSetup& setup) {
         ctx.AddStep([] {});
         ctx.AddStep([] {});
     });
+
+    RegisterRaceScenes(world);
 }

@@ -1,6 +1,6 @@
 // The game's scenes, built by code: the boot scene "Loading", the scene
-// "GUI" with the managers, and the garage "Main Base". Race scenes
-// ("Level {0}") are registered by the ride simulation.
+// "GUI" with the managers, the garage "Main Base", and the race scenes
+// "Level {0}" of the tracks this build contains.
 #pragma once
 
 #include <string>

@@ -1,0 +1,417 @@
+#include "game/ride/Bike.h"
+
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/scene/CloneMap.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "game/flow/GameManager.h"
+#include "game/profile/GameClient.h"
+#include "game/ride/BikeAI.h"
+#include "game/ride/BikeController.h"
+#include "game/ride/BikeGarage.h"
+#include "game/ride/BikeObject.h"
+#include "game/ride/BikeRace.h"
+#include "game/ride/BikeTuning.h"
+#include "game/tracks/PathAI.h"
+#include "game/tracks/Waypoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+// Round half to even, as the display's number rounding does.
+int RoundEven(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+std::string D2(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", v);
+    return buf;
+}
+
+// Height above the bike's origin (ground level) from which the avoidance rays leave: the
+// middle of the body colliders, so that the rays meet the other bikes' bodies.
+constexpr float kAvoidRayHeight = 0.7f;
+
+} // namespace
+
+void Bike::Awake() {
+    BikeControl = GetComponent<BikeController>();
+    MyBikeGarage = GetComponent<BikeGarage>();
+    Frame = engine::Random::Range(0, 100);
+}
+
+void Bike::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(BikeControl);
+    map.Remap(MyBikeGarage);
+    map.Remap(transBikeObjects);
+    for (BikeObject*& o : BikeObjects)
+        map.Remap(o);
+    map.Remap(CamNearOffset);
+    map.Remap(CamFarOffset);
+    map.Remap(CamStickOffset);
+    map.Remap(CamFinishOffset);
+    map.Remap(MyBikeObject);
+}
+
+bool Bike::PersonDriven() const {
+    if (BikeRace::HasMission())
+        return BikeRace::IsPlayerBike(this) || BikeRace::IsOpponentBike(this);
+    // Without a race (tools, tests) the driving mode says who rides.
+    return AIMode != AI_MODE::AI;
+}
+
+void Bike::ResetFromDatabase(const GameClient& client, bool GarageMode, bool refreshBikes, int bikeUID,
+                             float difficulty) {
+    // 1. Identity.
+    if (bikeUID < 0 || bikeUID >= static_cast<int>(BikeObjects.size()))
+        throw std::out_of_range("bike UID " + std::to_string(bikeUID) + " has no model on this bike");
+    BikeUID = bikeUID;
+    gameObject().SetActive(true);
+    if (!BikeControl)
+        BikeControl = GetComponent<BikeController>();
+    if (!MyBikeGarage)
+        MyBikeGarage = GetComponent<BikeGarage>();
+    MyDatabaseBike =
+        bikeUID < static_cast<int>(CommonDB::Bikes.size()) ? CommonDB::Bikes[bikeUID] : CommonDB::BikeData{};
+    MyBikeIGDB = BikeUpgrade{};
+    MyClientBike =
+        bikeUID < static_cast<int>(client.bikes_data.size()) ? client.bikes_data[bikeUID] : ClientBike{};
+    MyBikeObject = BikeObjects[bikeUID];
+    if (MyBikeGarage) {
+        MyBikeGarage->MyBikeObject = MyBikeObject;
+        MyBikeGarage->MyBikeControl = BikeControl;
+    }
+
+    // 2. Which parts are shown and which components run.
+    if (refreshBikes) {
+        for (BikeObject* o : BikeObjects)
+            if (o)
+                o->gameObject().SetActive(false);
+        MyBikeObject->gameObject().SetActive(true);
+        if (MyBikeObject->BrakeLightON)
+            MyBikeObject->BrakeLightON->SetActive(false);
+        if (MyBikeObject->BrakeLightOff)
+            MyBikeObject->BrakeLightOff->SetActive(true);
+        if (MyBikeGarage)
+            MyBikeGarage->SetEnabled(GarageMode);
+        if (MyBikeObject->GarageLights)
+            MyBikeObject->GarageLights->SetActive(GarageMode);
+        if (MyBikeObject->HumanRider)
+            MyBikeObject->HumanRider->SetActive(!GarageMode);
+        SetEnabled(!GarageMode);
+        if (BikeControl)
+            BikeControl->SetEnabled(!GarageMode);
+        if (BikeControl) {
+            BikeControl->Look.GarageLightsOn = GarageMode;
+            BikeControl->Look.RiderVisible = !GarageMode;
+        }
+    }
+
+    // 3./4. The garage stand is placed by the garage; a race bike starts its race state.
+    if (!GarageMode) {
+        Milage = 0.0f;
+        NextWaypoint = PrevWaypoint = nullptr;
+        LapNo = 1;
+        CheckpointNo = 0;
+        const int lanes = PathAI::Me ? std::max(PathAI::Me->WaypointPositionCnt, 1) : 1;
+        WaypointPosIndex = engine::Random::Range(0, lanes);
+        if (BikeRace::HasMission()) {
+            const int uid = BikeRace::MissionUID();
+            if (uid >= 0 && uid < static_cast<int>(CommonDB::Missions.size()))
+                BotLevel = CommonDB::Missions[uid].BotLevel;
+        }
+        const BikeIGDB& tables = BikeRace::BikeTables(bikeUID);
+        if (PersonDriven()) {
+            const BikeLevels levels{MyClientBike.LvSpeed.Get(), MyClientBike.LvTorque.Get(),
+                                    MyClientBike.LvControl.Get(), MyClientBike.LvBrake.Get()};
+            MyBikeIGDB =
+                BikeTuning::Effective(tables, levels, MyClientBike.PrcEngine.Get(),
+                                      MyClientBike.PrcTyre.Get(), EnginePercentEffect, TyrePercentEffect);
+        } else {
+            const int level = std::clamp(BotLevel, 0, BikeIGDB::LevelCount - 1);
+            MyBikeIGDB = BikeTuning::Effective(tables, BikeLevels{level, level, level, level}, 1.0f, 1.0f,
+                                               EnginePercentEffect, TyrePercentEffect);
+        }
+        // The driver's smoothed heading starts along the bike.
+        NewForward = transform().forward();
+        errorFunction = 0.0f;
+        BotAvoidDir = 0.0f;
+        RecoveryTimer = 0.0f;
+    }
+
+    // 5. The controller.
+    if (BikeControl)
+        BikeControl->ResetFromDatabase(MyBikeObject, MyBikeIGDB, refreshBikes, difficulty, GarageMode);
+
+    // 6. The opponent's glide starts where the bike stands.
+    NextOpPos = PrevOpPos = transform().position();
+    NextOpRot = PrevOpRot = transform().rotation();
+
+    // 7. The race row.
+    if (BikeRace::HasMission()) {
+        const int uid = BikeRace::MissionUID();
+        if (uid >= 0 && uid < static_cast<int>(CommonDB::Missions.size()))
+            dbMission = CommonDB::Missions[uid];
+    }
+}
+
+void Bike::CalcRays() {
+    const int count = std::max(AvoidPlayerRayCount, 2);
+    AvoidPlayerRays.resize(static_cast<std::size_t>(count));
+    const engine::Transform& tr = transform();
+    for (int i = 0; i < count; ++i) {
+        const float theta = i * 2.0f / (count - 1) * AvoidPlayerRayAngle - AvoidPlayerRayAngle;
+        const glm::vec3 local(std::sin(theta) * AvoidPlayerDistance, 0.0f,
+                              std::cos(theta) * AvoidPlayerDistance);
+        AvoidPlayerRays[static_cast<std::size_t>(i)] = tr.TransformPoint(local);
+    }
+}
+
+float Bike::AvoidanceBias() {
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    if (!physics)
+        return 0.0f;
+    CalcRays();
+    const int count = static_cast<int>(AvoidPlayerRays.size());
+    const glm::vec3 lift = transform().up() * kAvoidRayHeight;
+    const glm::vec3 origin = transform().position() + lift;
+    const engine::Rigidbody* own = BikeControl ? BikeControl->MyRigidBody : nullptr;
+    int u = -(count / 2);
+    for (int i = 0; i < count; ++i, ++u) {
+        if (u == 0)
+            ++u;
+        const glm::vec3 dir = AvoidPlayerRays[static_cast<std::size_t>(i)] + lift - origin;
+        engine::RaycastHit hit;
+        if (!physics->Raycast(origin, dir, AvoidPlayerDistance, lyrBikes, hit, false, own))
+            continue;
+        // The own body is skipped by the cast; any other object counts, with or without a Bike.
+        const Bike* other = hit.collider->gameObject().GetComponentInParent<Bike>();
+        if (other == this)
+            continue;
+        return -static_cast<float>(u) / std::max(hit.distance, 0.01f) * 0.1f;
+    }
+    return 0.0f;
+}
+
+void Bike::SetPassiveTransform(const glm::vec3& finPos, const glm::quat& finRot, const glm::vec3& velocity,
+                               float hor, float vert, float steerAngle) {
+    const float now = static_cast<float>(engine::Time::time());
+    PassiveDelay = now - LastPassiveTime;
+    LastPassiveTime = now;
+    if (PassiveDelay < 0.1f)
+        return;
+    BikeAxisVert = vert;
+    BikeAxisHor = hor;
+    if (BikeControl && BikeControl->MyRigidBody)
+        BikeControl->MyRigidBody->SetVelocity(velocity);
+    if (BikeControl && BikeControl->FrontWheelCollider)
+        BikeControl->FrontWheelCollider->steerAngle = steerAngle;
+    NextOpPos = finPos;
+    NextOpRot = finRot;
+}
+
+void Bike::Recover() {
+    if (!PathAI::Me)
+        return;
+    Waypoint* w = PathAI::Me->NearestWaypoint(transform().position());
+    if (!w)
+        return;
+    const glm::vec3 pos = w->transform().position();
+    const glm::quat rot = w->transform().rotation();
+    if (BikeControl && BikeControl->MyRigidBody) {
+        BikeControl->MyRigidBody->SetPosition(pos);
+        BikeControl->MyRigidBody->SetRotation(rot);
+    } else {
+        transform().SetPositionAndRotation(pos, rot);
+    }
+    ++Recoveries;
+}
+
+void Bike::FixedUpdate() {
+    Step(engine::Time::fixedDeltaTime());
+}
+
+void Bike::Step(float delTime) {
+    if (AIMode == AI_MODE::Opponent) {
+        engine::Transform& tr = transform();
+        const float t = Clamp01(delTime);
+        const glm::vec3 pos = tr.position() + (NextOpPos - tr.position()) * t;
+        tr.SetPositionAndRotation(pos, glm::slerp(tr.rotation(), NextOpRot, t));
+    }
+    Frame = (Frame + 1) % 30000;
+    if (Frame % HighPriorIntrvl == 0)
+        TickHP(delTime * HighPriorIntrvl);
+    if (Frame % LowPriorIntrvl == 0)
+        TickLP(delTime * LowPriorIntrvl);
+    if (Frame % VLowPriorIntrvl == 0)
+        TickVLP();
+}
+
+void Bike::TickHP(float delTime) {
+    if (AIMode == AI_MODE::Player) {
+        if (BikeRace::IsPlayerBike(this) || !BikeRace::HasMission()) {
+            const float rpm = BikeControl ? BikeControl->EngineRPM : 0.0f;
+            missionGUI.RPM += Clamp01(5.0f * delTime) * (rpm - missionGUI.RPM);
+            const int n = std::clamp(RoundEven(missionGUI.RPM / 1.6f * 29.0f), 1, 29);
+            missionGUI.fillEngineRPM = "RPM (" + std::to_string(n) + ")";
+        }
+        return;
+    }
+    if (AIMode != AI_MODE::AI)
+        return;
+    if (BikeRace::GameMode() == Game_MODE::MissionStarting) {
+        BikeAxisVert = BikeAxisHor = 0.0f;
+        return;
+    }
+    Drive(delTime);
+
+    // Recovery: standing still for too long puts the bike back on the track.
+    const float speed = BikeControl ? BikeControl->SpeedKMH : 0.0f;
+    if (speed < 2.0f) {
+        RecoveryTimer += delTime;
+        if (RecoveryTimer > RecoveryDuration) {
+            Recover();
+            RecoveryTimer = 0.0f;
+        }
+    } else {
+        RecoveryTimer = 0.0f;
+    }
+}
+
+void Bike::Drive(float delTime) {
+    if (!NextWaypoint || !PrevWaypoint || !BikeControl)
+        return;
+    const auto& nextLanes = NextWaypoint->Positions;
+    const auto& prevLanes = PrevWaypoint->Positions;
+    if (nextLanes.empty() || prevLanes.empty())
+        return;
+    const engine::Transform& tr = transform();
+    const glm::vec3 pos = tr.position();
+    const glm::vec3 pN = nextLanes[std::min<std::size_t>(WaypointPosIndex, nextLanes.size() - 1)];
+    const glm::vec3 pP = prevLanes[std::min<std::size_t>(WaypointPosIndex, prevLanes.size() - 1)];
+    const glm::vec3 offN = pos - pN;
+    const float dN = glm::dot(offN, offN);
+    const BikeUpgrade& rec = MyBikeIGDB;
+
+    DesWayPointSpeed =
+        BikeAI::WantedSpeed(NextWaypoint->DesSpeed, PrevWaypoint->DesSpeed, dN, BikeControl->SpeedKMH);
+    NewForward =
+        BikeAI::WantedHeading(NewForward, pos, pN, pP, PrevWaypoint->transform().forward(),
+                              NextWaypoint->transform().forward(), rec.AI_WayPointForwardWeight, delTime);
+
+    const float b = BikeControl->ExtraEffects ? AvoidanceBias() : 0.0f;
+    BotAvoidDir = std::clamp(BotAvoidDir + Clamp01(2.0f * delTime) * (b - BotAvoidDir), -0.2f, 0.2f);
+
+    const float e = BikeAI::HeadingError(tr.forward(), NewForward, BotAvoidDir);
+    const float u =
+        BikeAI::Pid(rec.AI_HandlingP, rec.AI_HandlingI, rec.AI_HandlingD, e, errorFunction, delTime);
+    errorFunction = e;
+    BikeAxisHor += Clamp01(3.0f * delTime) * (std::clamp(u, -3.0f, 3.0f) - BikeAxisHor);
+    BikeAxisVert = BikeAI::Throttle(BikeAxisHor, rec.AI_SpeedOnSharpTurn);
+}
+
+void Bike::TickLP(float delTime) {
+    if (AIMode != AI_MODE::Player || (BikeRace::HasMission() && !BikeRace::IsPlayerBike(this)) ||
+        !BikeControl)
+        return;
+    RaceDisplayFeed& f = missionGUI;
+    const BikeController& c = *BikeControl;
+
+    Speed += Clamp01(2.0f * delTime) * (c.SpeedKMH - Speed);
+    const int shown = RoundEven(Speed * (UnitInKMH ? 1.0f : 0.621f));
+
+    f.RevLights = std::clamp(RoundEven((c.EngineRPM - 0.8f) * 4.0f), 0, f.RevLightCount);
+    f.lblKPH = RaceDisplayFeed::FormatN0(std::abs(shown));
+    if (c.SpeedKMH > 10.0f)
+        f.lblGearNo = std::to_string(c.GearNo);
+    else if (c.SpeedKMH < -1.0f)
+        f.lblGearNo = "R";
+    else
+        f.lblGearNo = "N";
+    f.SteerBarWidth = static_cast<int>(std::fabs(BikeAxisHor) * 63.0f);
+    f.SteerBarX = BikeAxisHor < 0.0f ? (BikeAxisHor + 1.0f) * 63.0f : 63.0f;
+    f.lblLap = std::to_string(LapNo) + "/" + std::to_string(BikeRace::LapCount());
+
+    float t = BikeRace::TotTime();
+    const int position = BikeRace::MyPosition(this);
+    if (!BikeRace::IsOnline()) {
+        f.lblPosition = std::to_string(position) + "/" + std::to_string(dbMission.BotCnt + 1);
+    } else {
+        const float r = static_cast<float>(CommonDB::MultiplayerTime) - t;
+        bool flash;
+        if (r < 0.0f) {
+            t = 0.0f;
+            flash = true;
+        } else {
+            t = std::min(static_cast<float>(CommonDB::MultiplayerTime), r);
+            flash = t < 30.0f;
+        }
+        f.lblPosition = std::to_string(position) + "/2";
+        f.TimeColorSet = true;
+        if (flash) {
+            const float q =
+                Clamp01((std::sin(static_cast<float>(engine::Time::time()) * 4.0f) + 1.0f) * 0.5f);
+            f.TimeColor = glm::vec4(1.0f, 1.0f - q, 1.0f - q, 1.0f);
+        } else {
+            f.TimeColor = glm::vec4(1.0f);
+        }
+    }
+    int mm = 0, ss = 0, ms = 0;
+    RaceDisplayFeed::TimeToMsec(t, mm, ss, ms);
+    f.lblTimeMin = D2(mm);
+    f.lblTimeSec = D2(ss);
+    f.lblTimeMsec = D2(ms);
+}
+
+void Bike::TickVLP() {
+    if (PathAI::Me)
+        PathAI::Me->NextWaypoint(transform().position(), PrevWaypoint, NextWaypoint);
+
+    if (AIMode != AI_MODE::Player || (BikeRace::HasMission() && !BikeRace::IsPlayerBike(this)))
+        return;
+    RaceDisplayFeed& f = missionGUI;
+    if (!NextWaypoint) {
+        f.icnSigns = "";
+        return;
+    }
+    if (glm::dot(transform().forward(), NextWaypoint->transform().forward()) < 0.0f) {
+        f.icnSigns = "Sign NoEntry";
+        return;
+    }
+    switch (NextWaypoint->Sign) {
+    case Waypoint::SIGN::SharpRight:
+        f.icnSigns = "Sign Sharp Turn";
+        f.icnSignsFlipped = false;
+        break;
+    case Waypoint::SIGN::SharpLeft:
+        f.icnSigns = "Sign Sharp Turn";
+        f.icnSignsFlipped = true;
+        break;
+    case Waypoint::SIGN::MildRight:
+        f.icnSigns = "Sign Mild Turn";
+        f.icnSignsFlipped = false;
+        break;
+    case Waypoint::SIGN::MildLeft:
+        f.icnSigns = "Sign Mild Turn";
+        f.icnSignsFlipped = true;
+        break;
+    case Waypoint::SIGN::None:
+        f.icnSigns = "";
+        break;
+    }
+}

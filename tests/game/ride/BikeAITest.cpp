@@ -1,0 +1,50 @@
+// The computer driver's arithmetic.
+#include "game/ride/BikeAI.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(BikeAI, WantedSpeedSwitchesFromPreviousToNextWaypoint) {
+    struct Case {
+        float sN, sP, distance, speed, want;
+    };
+    const Case cases[] = {
+        {100, 200, 30, 100, 200}, // 30 m away at the next waypoint's speed: the previous one's
+        {100, 200, 40, 100, 200}, // farther still
+        {100, 200, 0, 100, 100},  // at the waypoint: the next one's
+        {100, 200, 15, 100, 125}, // a quarter of the way: dN/900 = 0.25
+        {100, 200, 30, 200, 100}, // 100 km/h too fast: switches already at 30 m
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        EXPECT_NEAR(BikeAI::WantedSpeed(c.sN, c.sP, c.distance * c.distance, c.speed), c.want, 1e-3f);
+    }
+}
+
+TEST(BikeAI, HeadingErrorIsPositiveToTheRight) {
+    const glm::vec3 forward(0, 0, 1);
+    EXPECT_GT(BikeAI::HeadingError(forward, glm::vec3(1, 0, 1), 0.0f), 0.0f);
+    EXPECT_LT(BikeAI::HeadingError(forward, glm::vec3(-1, 0, 1), 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(BikeAI::HeadingError(forward, forward, 0.15f), 0.15f);
+}
+
+TEST(BikeAI, PidAndThrottle) {
+    // u = (P·e + I·(e + e')·dt/2 + D·(e − e')/dt)·dt
+    EXPECT_NEAR(BikeAI::Pid(10, 5, 5, 0.2f, 0.1f, 0.04f),
+                (2.0f + 5 * 0.3f * 0.02f + 5 * 0.1f / 0.04f) * 0.04f, 1e-6f);
+    EXPECT_FLOAT_EQ(BikeAI::Throttle(0.0f, 0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(BikeAI::Throttle(0.1f, 0.5f), 0.75f);
+    EXPECT_FLOAT_EQ(BikeAI::Throttle(-0.2f, 0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(BikeAI::Throttle(2.0f, 0.38f), 0.38f);
+}
+
+TEST(BikeAI, SlerpTurnsAtConstantRateAndKeepsLength) {
+    const glm::vec3 a(0, 0, 1), b(1, 0, 0);
+    const glm::vec3 half = BikeAI::Slerp(a, b, 0.5f);
+    EXPECT_NEAR(half.x, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(half.z, std::sqrt(0.5f), 1e-5f);
+    EXPECT_NEAR(glm::length(BikeAI::Slerp(a, -a, 0.5f)), 1.0f, 1e-5f);       // opposite directions
+    EXPECT_NEAR(glm::length(BikeAI::Slerp(a, 2.0f * b, 1.0f)), 2.0f, 1e-5f); // length follows
+    EXPECT_NEAR(glm::length(BikeAI::Slerp(a, b, 7.0f) - b), 0.0f, 1e-5f);    // t clamped
+}
