@@ -3,11 +3,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+// Offline: a failure is not shown to the player. Online: the request needs the server now,
+// and its failure shows the no-connection panel.
 enum class PacketType { Offline = 0, Online = 1 };
+
+const char* PacketTypeName(PacketType type);
 
 // Completion: the answer body, or nullopt after a failure.
 using PacketCallback = std::function<void(const std::optional<std::string>& body)>;
@@ -21,7 +26,10 @@ struct Packet {
     std::optional<nlohmann::ordered_json> JsonDic;
     std::function<nlohmann::ordered_json()> BodyAtSend;
     PacketCallback Callback;
+    // A failed exchange leaves the request at the head to be sent again.
     bool Retry = false;
+    // Set by the queue: tells this request's answers from those of requests already gone.
+    std::uint64_t Serial = 0;
 
     Packet(std::string kind, PacketType ptype, std::string url, std::optional<std::string> extraInfo,
            std::optional<nlohmann::ordered_json> jsonDic, PacketCallback callback, bool retry)

@@ -1,99 +1,133 @@
+// The queue itself: adding, the per-frame send of the head and the completion
+// of an exchange. The request-building operations live in PacketManager*.cpp
+// by family.
 #include "game/net/PacketManager.h"
 
-#include "game/analytics/ZorvanAnalytics.h"
+#include "engine/scene/GameObject.h"
 #include "game/analytics/ZorvanDebug.h"
-#include "game/flow/GameManager.h"
-#include "game/profile/GameClient.h"
+#include "game/net/NetLog.h"
+#include "game/net/ServerManager.h"
 
-#include <algorithm>
+const char* PacketTypeName(PacketType type) {
+    return type == PacketType::Online ? "Online" : "Offline";
+}
 
 void PacketManager::AddPacket(Packet packet) {
+    packet.Serial = s_nextSerial++;
     PacketQueue.push_back(std::move(packet));
 }
 
-void PacketManager::ClientNew(PacketCallback callBack) {
-    Packet packet("PUT", PacketType::Offline, "client", std::nullopt, std::nullopt, std::move(callBack),
-                  false);
-    packet.BodyAtSend = [] {
-        if (!GameManager::Client)
-            return nlohmann::ordered_json::object();
-        GameManager::Client->UpdateMongoClient();
-        return GameManager::Client->MongoClient;
-    };
-    AddPacket(std::move(packet));
+void PacketManager::ResetQueue() {
+    PacketQueue.clear();
+    if (Me) {
+        Me->Timer = 0;
+        Me->Retry = 0;
+        Me->m_inFlight = 0;
+    }
 }
 
-void PacketManager::ClientUpdate() {
-    ClientUpdate(std::nullopt, [](const std::optional<std::string>&) {}, {});
+void PacketManager::Awake() {
+    Me = this;
+    if (!NoConnection) {
+        NoConnection = gameObject().GetComponent<GUINoConnection>();
+        if (!NoConnection)
+            NoConnection = &gameObject().AddComponent<GUINoConnection>();
+    }
 }
 
-void PacketManager::ClientUpdate(const std::vector<std::string>& keys) {
-    ClientUpdate(std::nullopt, nullptr, keys);
+void PacketManager::OnDestroy() {
+    if (Me == this)
+        Me = nullptr;
 }
 
-void PacketManager::ClientUpdate(PacketCallback callBack, const std::vector<std::string>& keys) {
-    ClientUpdate(std::nullopt, std::move(callBack), keys);
-}
-
-void PacketManager::ClientUpdate(std::optional<std::string> extraInfo, PacketCallback callBack,
-                                 const std::vector<std::string>& keys) {
-    GameClient* client = GameManager::Client.get();
-    if (!client)
+void PacketManager::Update() {
+    if (PacketQueue.empty())
         return;
-    // The stored profile could not be read: until the server's copy has been
-    // fetched, a push would overwrite it with defaults.
-    if (client->StoredProfileUnreadable) {
-        ZorvanDebug::LogWarning("Profile update held back until the server copy is loaded",
-                                DebugMODE::DefaultDebug);
+    if (!ServerManager::ServerEnabled)
+        return; // offline: requests wait
+    if (Timer <= 0) {
+        if (RetryCount <= 0 || Retry < RetryCount) {
+            SendHead();
+        } else if (m_inFlight == 0) {
+            // Every allowed send has ended and the request is still here (a request that
+            // asked to be retried): give it up.
+            Packet& head = PacketQueue.front();
+            ZorvanDebug::LogError("Request given up after " + std::to_string(Retry) +
+                                  " sends: " + NetLog::RedactUrl(head.Url));
+            Fail(head, 0, "no answer");
+            Packet done = std::move(head);
+            RemoveHead();
+            if (done.Callback)
+                done.Callback(std::nullopt);
+            return;
+        }
+        // Otherwise the last send is still under way: its answer completes the request.
+    }
+    Timer -= engine::Time::deltaTime();
+}
+
+void PacketManager::SendHead() {
+    Packet& head = PacketQueue.front();
+    ZorvanDebug::Log("ReqUrl: " + NetLog::RedactUrl(head.Url) + "\n", DebugMODE::ExtendedDebug);
+    std::optional<nlohmann::ordered_json> body = head.JsonDic;
+    if (head.BodyAtSend)
+        body = head.BodyAtSend();
+    const std::uint64_t serial = head.Serial;
+    ++Retry;
+    ++m_inFlight;
+    Timer = TimeOut;
+    ServerManager::SendRequest(head.Kind, head.Url, head.ExtraInfo, body,
+                               [serial](int code, const std::string& answer) {
+                                   if (PacketManager::Me)
+                                       PacketManager::Me->Complete(serial, code, answer);
+                               });
+}
+
+void PacketManager::RemoveHead() {
+    PacketQueue.pop_front();
+    Timer = 0;
+    Retry = 0;
+    m_inFlight = 0;
+}
+
+void PacketManager::Complete(std::uint64_t serial, int code, const std::string& body) {
+    if (PacketQueue.empty() || PacketQueue.front().Serial != serial) {
+        // A second send's answer after the request completed: it belongs to no request now.
+        ZorvanDebug::Log("Late answer ignored: code[" + std::to_string(code) + "]", DebugMODE::ExtendedDebug);
         return;
     }
-    client->SaveToPrefs();
-    nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : client->MongoClient.items()) {
-        const bool chosen = keys.empty() ? std::find(GameClient::dontSaveImplicitly.begin(),
-                                                     GameClient::dontSaveImplicitly.end(),
-                                                     key) == GameClient::dontSaveImplicitly.end()
-                                         : std::find(keys.begin(), keys.end(), key) != keys.end();
-        if (chosen)
-            body[key] = value;
+    if (m_inFlight > 0)
+        --m_inFlight;
+    Packet& head = PacketQueue.front();
+    if (code == 200) {
+        if (ZorvanDebug::IsEnabled(DebugMODE::ExtendedDebug))
+            ZorvanDebug::Log("code[" + std::to_string(code) + "] ReqUrl :" + NetLog::RedactUrl(head.Url) +
+                                 "\n" + NetLog::RedactText(body) + "\n",
+                             DebugMODE::ExtendedDebug);
+        Packet done = std::move(head);
+        RemoveHead();
+        if (done.Callback)
+            done.Callback(body);
+        return;
     }
-    AddPacket(Packet("PUT", PacketType::Offline, "client_id/" + GameClient::MainId(), std::move(extraInfo),
-                     std::move(body), std::move(callBack), false));
+    Fail(head, code, body);
+    if (head.Retry)
+        return; // stays at the head, sent again when Timer runs out
+    Packet done = std::move(head);
+    RemoveHead();
+    if (done.Callback)
+        done.Callback(std::nullopt);
 }
 
-void PacketManager::ClientLoad(const std::string& clientId, GameClient* loadedClient,
-                               std::function<void()> func) {
-    AddPacket(Packet(
-        "GET", PacketType::Online, "client_id/" + clientId, std::nullopt, std::nullopt,
-        [loadedClient, func](const std::optional<std::string>& body) {
-            if (body && loadedClient && body->rfind("locked", 0) != 0) {
-                try {
-                    auto document = nlohmann::ordered_json::parse(*body);
-                    if (document.is_object()) {
-                        if (document.contains("_id") && document["_id"].is_string())
-                            loadedClient->client_id = document["_id"].get<std::string>();
-                        loadedClient->OverlayDocument(document);
-                    }
-                } catch (const std::exception& e) {
-                    ZorvanDebug::LogError(std::string("Can not Load Client: ") + e.what());
-                }
-            }
-            if (func)
-                func();
-        },
-        false));
-}
-
-void PacketManager::ClientLaterUpdate() {
-    AddPacket(Packet("GET", PacketType::Offline, "later/" + GameClient::MainId(), std::nullopt, std::nullopt,
-                     nullptr, false));
-}
-
-void PacketManager::EventLoad() {
-    AddPacket(
-        Packet("GET", PacketType::Offline, "files/Events.info", std::nullopt, std::nullopt, nullptr, false));
-}
-
-void PacketManager::MissionStarted(int missionId) {
-    ZorvanAnalytics::AddTag("mission_started_" + std::to_string(missionId), 1);
+void PacketManager::Fail(Packet& head, int code, const std::string& body) {
+    if (ZorvanDebug::IsEnabled(DebugMODE::DefaultDebug)) {
+        ZorvanDebug::Log("Is User Offline? " + head.Kind + ":" + NetLog::RedactUrl(head.Url) + " " +
+                             head.ExtraInfo.value_or("") + " " + PacketTypeName(head.PType),
+                         DebugMODE::DefaultDebug);
+        ZorvanDebug::LogError("code[" + std::to_string(code) + "] ReqUrl: " + NetLog::RedactUrl(head.Url) +
+                                  "\n" + NetLog::RedactText(body) + "\n",
+                              DebugMODE::DefaultDebug);
+    }
+    if (head.PType == PacketType::Online && NoConnection)
+        NoConnection->Show();
 }

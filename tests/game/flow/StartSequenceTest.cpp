@@ -169,13 +169,12 @@ TEST_F(FlowTest, AnUnreadableStoredProfileIsFetchedFromTheServerBeforeAnyUpdate)
     ASSERT_EQ(CountPackets("GET", "client_id/srv42"), 1);
     EXPECT_EQ(engine::Prefs::GetString("ClientData-Unreadable"), "this is not a cipher text");
 
-    // The server's copy arrives: it becomes the profile, and updates flow again.
+    // The server's copy arrives: it becomes the profile, is saved, and the full update follows.
     const Packet load = PacketManager::PacketQueue.front();
     load.Callback(std::string(R"({"_id":"srv42","gold":1234,"name":"Sara"})"));
     EXPECT_FALSE(GameManager::Client->StoredProfileUnreadable);
     EXPECT_EQ(GameManager::Client->gold, 1234);
     EXPECT_EQ(GameManager::Client->name, "Sara");
-    PacketManager::ClientUpdate();
     EXPECT_EQ(CountPackets("PUT", "client_id/srv42"), 1);
 }
 

@@ -1,0 +1,16 @@
+// What the network code may write to the log. Request addresses and answers
+// can carry the player's save code (the restore path, "client_un" in account
+// answers) and the server key; those are masked before any log line or toast.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class NetLog {
+public:
+    static constexpr const char* Mask = "***";
+    // Masks the save code of a restore path and the value of a "p" query argument.
+    static std::string RedactUrl(std::string_view text);
+    // Masks the value of every "client_un" member, and whatever RedactUrl masks.
+    static std::string RedactText(std::string_view text);
+};
