@@ -31,9 +31,11 @@ namespace {
 
 constexpr const char* Usage =
     "usage: motocircuit [play] [--headless] [--seconds S] [--debug LEVEL]\n"
-    "Starts the game offline on the built-in database (or the device copy) and runs it\n"
-    "to the home menu. --seconds: how long to run at most (default 10); --debug: the\n"
-    "log level 0 (quiet), 1 or 2 (chatty).\n";
+    "Starts the game on the built-in database (or the device copy) and runs it to the\n"
+    "home menu. Offline unless MOTOCIRCUIT_SERVER=HOST:PORT is set (with\n"
+    "MOTOCIRCUIT_SERVER_KEY and MOTOCIRCUIT_SERVER_CA for a local server); then it also\n"
+    "waits for the server to answer. --seconds: how long to run at most (default 10);\n"
+    "--debug: the log level 0 (quiet), 1 or 2 (chatty).\n";
 
 bool ParseNumber(const std::string& text, double& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -83,6 +85,10 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                        GameManager::GameMode == Game_MODE::MainBase;
             },
             static_cast<int>(seconds / runner.frameTime()));
+        // With a server, stay until the queued requests have been answered.
+        if (home && ServerManager::ServerEnabled)
+            runner.RunUntil([] { return PacketManager::PacketQueue.empty(); },
+                            static_cast<int>(seconds / runner.frameTime()));
 
         if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
             io.err << "play: no game database could be loaded (see the log above)\n";

@@ -1,0 +1,157 @@
+#include "server/api/Api.h"
+
+#include "server/config/ServerConfig.h"
+#include "server/domain/GameService.h"
+
+#include <openssl/crypto.h>
+
+#include <vector>
+
+namespace server {
+
+namespace {
+
+std::vector<std::string_view> Split(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto slash = path.find('/', start);
+        const auto end = slash == std::string_view::npos ? path.size() : slash;
+        parts.push_back(path.substr(start, end - start));
+        if (slash == std::string_view::npos)
+            break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+HttpResponse ToHttp(Answer answer) {
+    HttpResponse r;
+    r.status = answer.status;
+    r.body = std::move(answer.body);
+    r.contentType = std::move(answer.contentType);
+    r.shared = std::move(answer.shared);
+    return r;
+}
+
+HttpResponse Status(int status, const char* text) {
+    HttpResponse r;
+    r.status = status;
+    r.body = text;
+    return r;
+}
+
+} // namespace
+
+Api::Api(GameService& service, const ServerConfig& config) : service_(service), config_(config) {}
+
+std::string Api::Redact(std::string_view path) {
+    std::string out;
+    const auto parts = Split(path);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += '/';
+        // "", "api", project, "client_restore", no, code
+        if (i == 5 && parts.size() > 3 && parts[1] == "api" && parts[3] == "client_restore")
+            out += "***";
+        else
+            out += parts[i];
+    }
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f || c == ' ')
+            c = '?';
+    if (out.size() > 200)
+        out = out.substr(0, 200) + "...";
+    return out;
+}
+
+bool Api::IsBlocking(const HttpRequest& request) {
+    return request.method == "PUT" || request.path.find("/later/") != std::string::npos;
+}
+
+bool Api::KeyMatches(const std::optional<std::string>& p) const {
+    return p && p->size() == config_.key.size() &&
+           CRYPTO_memcmp(p->data(), config_.key.data(), p->size()) == 0;
+}
+
+HttpResponse Api::Handle(const HttpRequest& request) {
+    const auto parts = Split(request.path);
+    const bool get = request.method == "GET";
+    const bool put = request.method == "PUT";
+
+    // /games/{project}.php
+    if (parts.size() == 3 && parts[0].empty() && parts[1] == "games") {
+        if (parts[2] != config_.project + ".php")
+            return Status(404, "not found");
+        if (!get)
+            return Status(405, "method not allowed");
+        return ToHttp(service_.AddressRefresh());
+    }
+    if (parts.size() < 4 || !parts[0].empty() || parts[1] != "api")
+        return Status(404, "not found");
+    if (parts[2] != config_.project)
+        return Status(404, "unknown project");
+    if (!KeyMatches(request.query("p")))
+        return Status(403, "wrong key");
+
+    const std::string_view what = parts[3];
+    const std::size_t args = parts.size() - 4;
+    auto arg = [&](std::size_t i) { return parts[4 + i]; };
+    auto only = [&](bool allowed) -> std::optional<HttpResponse> {
+        if (!allowed)
+            return Status(405, "method not allowed");
+        return std::nullopt;
+    };
+
+    if (what == "ping" && args == 0) {
+        if (auto bad = only(get))
+            return *bad;
+        return ToHttp(service_.Ping());
+    }
+    if (what == "files" && args == 1) {
+        if (auto bad = only(get))
+            return *bad;
+        const auto time = request.query("time");
+        return ToHttp(service_.File(arg(0), time && *time == "1"));
+    }
+    if (what == "client" && args == 0) {
+        if (auto bad = only(put))
+            return *bad;
+        return ToHttp(service_.NewClient(request.body));
+    }
+    if (what == "client_id" && args == 1) {
+        if (put)
+            return ToHttp(service_.UpdateClient(std::string(arg(0)), request.body));
+        if (get)
+            return ToHttp(service_.GetClient(std::string(arg(0))));
+        return Status(405, "method not allowed");
+    }
+    if (what == "client_restore" && args == 2) {
+        if (auto bad = only(put))
+            return *bad;
+        return ToHttp(service_.Restore(arg(0), arg(1), request.remote));
+    }
+    if (what == "later" && args == 1) {
+        if (auto bad = only(get))
+            return *bad;
+        return ToHttp(service_.Later(std::string(arg(0))));
+    }
+    if (what == "client_inv" && args == 2) {
+        if (auto bad = only(put))
+            return *bad;
+        return ToHttp(service_.Invite(arg(0), request.query("id"), request.remote));
+    }
+    if (what == "game_over" && args == 0) {
+        if (auto bad = only(put))
+            return *bad;
+        return ToHttp(service_.GameOver(request.body));
+    }
+    if (what == "leader_board" && args == 3) {
+        if (auto bad = only(get))
+            return *bad;
+        return ToHttp(service_.LeaderBoard(arg(0), arg(1), std::string(arg(2))));
+    }
+    return Status(404, "not found");
+}
+
+} // namespace server

@@ -1,0 +1,62 @@
+// The settings of `motocircuit-server serve`: read from a JSON config file
+// (one flat object), each one also a command-line flag ("--name-with-dashes
+// VALUE"; flags win over the file). Unknown settings are refused, so a typo
+// cannot silently leave a default in place.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct ConfigError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct ServerConfig {
+    std::filesystem::path dataDir;         // --data: the store, tls/, files/
+    std::string listen = "127.0.0.1:8443"; // ADDR:PORT; port 0 picks a free one
+    std::string project = "motocircuit";   // the project name in every path
+    std::string key;                       // the query key "p"; empty: made once in DIR/api.key
+    std::string cipherPass;                // storage cipher pass phrase (default: the build's)
+    std::string cipherPassFile;            // read the pass phrase from this file instead
+    std::string publicAddress;             // the address the refresh endpoint hands out; empty: listen
+    std::string cert;                      // PEM server certificate (chain); empty: DIR/tls/
+    std::string certKey;                   // PEM private key of `cert`
+    int threads = 0;                       // request threads; 0: one per CPU (at least 4)
+    int writeThreads = 64;                 // requests waiting for a commit at most (they share commits)
+    int maxConnections = 1024;
+    int perIpConnections = 128;
+    int connectionTimeoutS = 30;
+    int maxBodyBytes = 64 * 1024;
+    int maxHeaders = 64;
+    int maxHeaderBytes = 8192; // one header's name plus value
+    int maxUrlBytes = 2048;
+    int inviteGold = 100;     // credited to the inviter for each redeemed invite
+    int restoreAttempts = 10; // per account number and per address, per window
+    int inviteAttempts = 10;
+    int attemptWindowS = 600;
+    int leaderboardMax = 100;    // rows a leaderboard answer may hold
+    int maxProfileKeys = 256;    // document keys one account may hold
+    std::string gameBinary;      // `motocircuit` for checking database documents; empty: next to this binary
+    std::string accessLog = "-"; // "-" standard error, "off", or a file path
+
+    // Applies a JSON config file, then the flags of `args` (which must hold
+    // only settings and --config/--data). Throws ConfigError.
+    static ServerConfig FromArgs(const std::vector<std::string>& args);
+
+    // Fills what depends on the data folder and the binary: the key file,
+    // the pass phrase, the public address, the game binary's path.
+    void Resolve(const std::filesystem::path& selfExe);
+
+    // "--name VALUE" lines for the usage text.
+    static std::string FlagsHelp();
+
+    std::string ListenHost() const;
+    int ListenPort() const;
+};
+
+} // namespace server

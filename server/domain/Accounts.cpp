@@ -1,0 +1,243 @@
+#include "server/domain/Accounts.h"
+
+#include "common/InviteCode.h"
+#include "server/domain/Secrets.h"
+#include "server/store/Sqlite.h"
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+namespace server::Accounts {
+
+namespace {
+
+constexpr const char* SelectAccount =
+    "SELECT no, id, locked, code_salt, code_hash, lb_name, lb_trophy, lb_xp FROM accounts ";
+
+AccountRow RowOf(Statement& stmt) {
+    AccountRow row;
+    row.no = stmt.Int(0);
+    row.id = stmt.Text(1);
+    row.locked = stmt.Int(2) != 0;
+    row.salt = stmt.Blob(3);
+    row.hash = stmt.Blob(4);
+    row.rank = RankEntry{row.no, stmt.Text(5), stmt.Int(6), stmt.Int(7)};
+    return row;
+}
+
+std::int64_t Now() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+std::optional<std::int64_t> IntegerOf(const nlohmann::ordered_json& v) {
+    if (v.is_number_integer())
+        return v.get<std::int64_t>();
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15)
+            return static_cast<std::int64_t>(d);
+        return std::nullopt;
+    }
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        std::int64_t n = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (ec == std::errc() && end == s.data() + s.size() && !s.empty())
+            return n;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<AccountRow> FindById(SqliteConnection& conn, const std::string& id) {
+    static const std::string sql = std::string(SelectAccount) + "WHERE id = ?1";
+    auto stmt = conn.Prepare(sql.c_str());
+    stmt.Bind(1, id);
+    if (!stmt.Step())
+        return std::nullopt;
+    return RowOf(stmt);
+}
+
+std::optional<AccountRow> FindByNo(SqliteConnection& conn, std::int64_t no) {
+    static const std::string sql = std::string(SelectAccount) + "WHERE no = ?1";
+    auto stmt = conn.Prepare(sql.c_str());
+    stmt.Bind(1, no);
+    if (!stmt.Step())
+        return std::nullopt;
+    return RowOf(stmt);
+}
+
+std::optional<AccountRow> FindByRef(SqliteConnection& conn, const std::string& ref) {
+    if (ref.size() == 32)
+        return FindById(conn, ref);
+    std::int64_t no = 0;
+    const auto [end, ec] = std::from_chars(ref.data(), ref.data() + ref.size(), no);
+    if (ec == std::errc() && end == ref.data() + ref.size() && !ref.empty())
+        return FindByNo(conn, no);
+    const int fromCode = common::InviteCode::InvID2ClientNo(ref);
+    if (fromCode >= 0)
+        return FindByNo(conn, fromCode);
+    return std::nullopt;
+}
+
+nlohmann::ordered_json ReadDocument(SqliteConnection& conn, std::int64_t no) {
+    auto stmt = conn.Prepare("SELECT key, value FROM profile WHERE no = ?1 ORDER BY seq, key");
+    stmt.Bind(1, no);
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    while (stmt.Step())
+        doc[stmt.Text(0)] = nlohmann::ordered_json::parse(stmt.Text(1));
+    return doc;
+}
+
+void StoreKeys(SqliteConnection& conn, std::int64_t no, const nlohmann::ordered_json& object, int maxKeys) {
+    std::int64_t seq = 0;
+    {
+        auto last = conn.Prepare("SELECT COALESCE(MAX(seq), 0) FROM profile WHERE no = ?1");
+        last.Bind(1, no);
+        if (last.Step())
+            seq = last.Int(0);
+    }
+    bool added = false;
+    for (const auto& [key, value] : object.items()) {
+        auto stmt = conn.Prepare("INSERT INTO profile (no, key, seq, value) VALUES (?1, ?2, ?3, ?4) "
+                                 "ON CONFLICT (no, key) DO UPDATE SET value = excluded.value");
+        stmt.Bind(1, no).Bind(2, key).Bind(3, seq + 1).Bind(4, value.dump());
+        stmt.Run();
+        // A new key took seq + 1 (an existing one kept its own): the next new key comes after it.
+        auto isNew = conn.Prepare("SELECT seq FROM profile WHERE no = ?1 AND key = ?2");
+        isNew.Bind(1, no).Bind(2, key);
+        if (isNew.Step() && isNew.Int(0) == seq + 1) {
+            ++seq;
+            added = true;
+        }
+    }
+    if (added) {
+        auto count = conn.Prepare("SELECT COUNT(*) FROM profile WHERE no = ?1");
+        count.Bind(1, no);
+        if (count.Step() && count.Int(0) > maxKeys)
+            throw LimitError("an account holds at most " + std::to_string(maxKeys) + " keys");
+    }
+}
+
+void Touch(SqliteConnection& conn, std::int64_t no) {
+    auto touch = conn.Prepare("UPDATE accounts SET updated = ?2 WHERE no = ?1");
+    touch.Bind(1, no).Bind(2, Now());
+    touch.Run();
+}
+
+bool TakeRankFields(const nlohmann::ordered_json& object, RankEntry& rank) {
+    bool taken = false;
+    // A name longer than any the game allows is not put on the board.
+    if (auto it = object.find("name");
+        it != object.end() && it->is_string() && it->get<std::string>().size() <= 64) {
+        rank.name = it->get<std::string>();
+        taken = true;
+    }
+    if (auto it = object.find("trophy"); it != object.end()) {
+        if (auto n = IntegerOf(*it)) {
+            rank.trophy = *n;
+            taken = true;
+        }
+    }
+    if (auto it = object.find("xp"); it != object.end()) {
+        if (auto n = IntegerOf(*it)) {
+            rank.xp = *n;
+            taken = true;
+        }
+    }
+    return taken;
+}
+
+Created Create(SqliteConnection& conn, const nlohmann::ordered_json& document, int maxKeys) {
+    const std::string id = RandomHex(16);
+    const auto salt = RandomBytes(16);
+    RankEntry rank;
+    TakeRankFields(document, rank);
+    auto insert = conn.Prepare("INSERT INTO accounts (id, code_salt, code_hash, lb_name, lb_trophy, lb_xp, "
+                               "created, updated) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)");
+    const std::vector<unsigned char> placeholder(32, 0);
+    insert.Bind(1, id)
+        .BindBlob(2, salt.data(), salt.size())
+        .BindBlob(3, placeholder.data(), placeholder.size())
+        .Bind(4, rank.name)
+        .Bind(5, rank.trophy)
+        .Bind(6, rank.xp)
+        .Bind(7, Now());
+    insert.Run();
+    const std::int64_t no = conn.LastInsertRowId();
+    if (no > std::numeric_limits<int>::max())
+        throw LimitError("account numbers are used up");
+    const std::string code = SaveCode::Make(static_cast<int>(no), RandomU64());
+    const auto hash = SaveCode::Hash(salt, code);
+    auto update = conn.Prepare("UPDATE accounts SET code_hash = ?2 WHERE no = ?1");
+    update.Bind(1, no).BindBlob(2, hash.data(), hash.size());
+    update.Run();
+    StoreKeys(conn, no, document, maxKeys);
+    return Created{no, id, code};
+}
+
+void SetRank(SqliteConnection& conn, const RankEntry& rank) {
+    auto stmt = conn.Prepare(
+        "UPDATE accounts SET lb_name = ?2, lb_trophy = ?3, lb_xp = ?4, updated = ?5 WHERE no = ?1");
+    stmt.Bind(1, rank.no).Bind(2, rank.name).Bind(3, rank.trophy).Bind(4, rank.xp).Bind(5, Now());
+    stmt.Run();
+}
+
+void SetLocked(SqliteConnection& conn, std::int64_t no, bool locked) {
+    auto stmt = conn.Prepare("UPDATE accounts SET locked = ?2, updated = ?3 WHERE no = ?1");
+    stmt.Bind(1, no).Bind(2, locked ? 1 : 0).Bind(3, Now());
+    stmt.Run();
+}
+
+LaterMessage ReadLater(SqliteConnection& conn, std::int64_t no) {
+    auto stmt = conn.Prepare("SELECT later_set, later_add, later_support FROM later WHERE no = ?1");
+    stmt.Bind(1, no);
+    LaterMessage message;
+    if (stmt.Step())
+        message = LaterMessage{stmt.Text(0), stmt.Text(1), stmt.Text(2)};
+    return message;
+}
+
+void WriteLater(SqliteConnection& conn, std::int64_t no, const LaterMessage& message) {
+    auto stmt =
+        conn.Prepare("INSERT INTO later (no, later_set, later_add, later_support) VALUES (?1, ?2, ?3, ?4) "
+                     "ON CONFLICT (no) DO UPDATE SET later_set = excluded.later_set, "
+                     "later_add = excluded.later_add, later_support = excluded.later_support");
+    stmt.Bind(1, no).Bind(2, message.set).Bind(3, message.add).Bind(4, message.support);
+    stmt.Run();
+}
+
+void ClearLater(SqliteConnection& conn, std::int64_t no) {
+    auto stmt = conn.Prepare("DELETE FROM later WHERE no = ?1");
+    stmt.Bind(1, no);
+    stmt.Run();
+}
+
+bool RecordInvite(SqliteConnection& conn, std::int64_t inviterNo, std::optional<std::int64_t> redeemerNo,
+                  int gold) {
+    auto stmt =
+        conn.Prepare("INSERT INTO invites (inviter_no, redeemer_no, gold, at) VALUES (?1, ?2, ?3, ?4) "
+                     "ON CONFLICT (redeemer_no) DO NOTHING");
+    stmt.Bind(1, inviterNo).Bind(3, gold).Bind(4, Now());
+    if (redeemerNo)
+        stmt.Bind(2, *redeemerNo);
+    else
+        stmt.BindNull(2);
+    stmt.Run();
+    return conn.Changes() == 1;
+}
+
+std::vector<RankEntry> TopFromIndex(SqliteConnection& conn, int count) {
+    auto stmt = conn.Prepare("SELECT no, lb_name, lb_trophy, lb_xp FROM accounts "
+                             "WHERE locked = 0 ORDER BY lb_trophy DESC, lb_xp DESC, no LIMIT ?1");
+    stmt.Bind(1, count);
+    std::vector<RankEntry> rows;
+    while (stmt.Step())
+        rows.push_back(RankEntry{stmt.Int(0), stmt.Text(1), stmt.Int(2), stmt.Int(3)});
+    return rows;
+}
+
+} // namespace server::Accounts

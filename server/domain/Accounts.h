@@ -1,0 +1,80 @@
+// The account records of the store: every SQL statement the domain runs,
+// each with bound parameters only. Functions take the connection of the
+// current transaction (the writer's inside Store::Write, or a reader's).
+#pragma once
+
+#include "server/domain/LaterMessage.h"
+#include "server/domain/Leaderboard.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace server {
+
+class SqliteConnection;
+
+// A request that would break a limit of the store (too many keys, bad values).
+struct LimitError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct AccountRow {
+    std::int64_t no = 0;
+    std::string id;
+    bool locked = false;
+    std::vector<unsigned char> salt, hash;
+    RankEntry rank;
+};
+
+namespace Accounts {
+
+std::optional<AccountRow> FindById(SqliteConnection& conn, const std::string& id);
+std::optional<AccountRow> FindByNo(SqliteConnection& conn, std::int64_t no);
+// An account named by its id (32 hex digits), its number, or its invite code.
+std::optional<AccountRow> FindByRef(SqliteConnection& conn, const std::string& ref);
+
+// The document as a flat object, keys in the order they were first stored.
+nlohmann::ordered_json ReadDocument(SqliteConnection& conn, std::int64_t no);
+
+// Stores every key of `object` (a flat object) for account `no`; throws
+// LimitError when the account would hold more than `maxKeys` keys.
+void StoreKeys(SqliteConnection& conn, std::int64_t no, const nlohmann::ordered_json& object, int maxKeys);
+
+// Records the time of the account's last change.
+void Touch(SqliteConnection& conn, std::int64_t no);
+
+// Takes "name" (at most 64 bytes), "trophy" and "xp" (integers) from a
+// document or report into `rank` when present and readable; true when any was taken.
+bool TakeRankFields(const nlohmann::ordered_json& object, RankEntry& rank);
+
+struct Created {
+    std::int64_t no;
+    std::string id;
+    std::string saveCode;
+};
+// A new account with a random id and save code, holding `document`.
+Created Create(SqliteConnection& conn, const nlohmann::ordered_json& document, int maxKeys);
+
+void SetRank(SqliteConnection& conn, const RankEntry& rank);
+void SetLocked(SqliteConnection& conn, std::int64_t no, bool locked);
+
+LaterMessage ReadLater(SqliteConnection& conn, std::int64_t no);
+void WriteLater(SqliteConnection& conn, std::int64_t no, const LaterMessage& message);
+void ClearLater(SqliteConnection& conn, std::int64_t no);
+
+// Records a redemption of `inviterNo`'s invite; with a redeemer, at most one
+// per redeemer: false when that redeemer has redeemed before.
+bool RecordInvite(SqliteConnection& conn, std::int64_t inviterNo, std::optional<std::int64_t> redeemerNo,
+                  int gold);
+
+// The first `count` rows of the ranking, read from the store (admin tools;
+// requests use the Leaderboard in memory, which holds the same order).
+std::vector<RankEntry> TopFromIndex(SqliteConnection& conn, int count);
+
+} // namespace Accounts
+} // namespace server

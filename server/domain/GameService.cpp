@@ -1,0 +1,384 @@
+#include "server/domain/GameService.h"
+
+#include "common/Cipher.h"
+#include "common/JsonFlat.h"
+#include "server/domain/Accounts.h"
+#include "server/domain/Secrets.h"
+#include "server/store/Store.h"
+
+#include <charconv>
+#include <ctime>
+#include <limits>
+
+namespace server {
+
+namespace {
+
+using OJson = nlohmann::ordered_json;
+
+std::optional<std::int64_t> AccountNumber(std::string_view text) {
+    std::int64_t n = 0;
+    if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0'))
+        return std::nullopt;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 0 || n > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return n;
+}
+
+bool ReservedKey(const std::string& key) {
+    return key.empty() || key[0] == '_' || key == "client_un" || key == "client_no";
+}
+
+} // namespace
+
+GameService::GameService(Store& store, FileStore& files, const ServerConfig& config)
+    : store_(store), files_(files), config_(config),
+      restoreLimiter_(config.restoreAttempts, std::chrono::seconds(config.attemptWindowS)),
+      inviteLimiter_(config.inviteAttempts, std::chrono::seconds(config.attemptWindowS)) {
+    store_.Read([this](SqliteConnection& conn) { board_.Reload(conn); });
+    if (!config_.publicAddress.empty())
+        SetPublicAddress(config_.publicAddress);
+}
+
+void GameService::SetPublicAddress(const std::string& address) {
+    // The address does not change while the server runs: encipher it once.
+    std::string answer = common::Cipher::Encrypt(address, config_.cipherPass);
+    std::lock_guard lock(refreshMutex_);
+    refreshAnswer_ = std::move(answer);
+}
+
+void GameService::OnExternalChange(SqliteConnection& conn) {
+    board_.Reload(conn);
+}
+
+Answer GameService::Text(int status, std::string body) {
+    Answer a;
+    a.status = status;
+    a.body = std::move(body);
+    return a;
+}
+
+Answer GameService::Json(std::string body) {
+    Answer a;
+    a.body = std::move(body);
+    a.contentType = "application/json";
+    return a;
+}
+
+Answer GameService::Ping() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return Text(200, buffer);
+}
+
+Answer GameService::File(std::string_view name, bool markerOnly) {
+    auto file = files_.Get(name);
+    if (!file)
+        return Text(404, "no such file");
+    if (markerOnly)
+        return Text(200, file->marker);
+    Answer a;
+    a.shared = file->content;
+    const auto dot = name.rfind('.');
+    const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    if (ext == ".jpg" || ext == ".jpeg")
+        a.contentType = "image/jpeg";
+    else if (ext == ".png")
+        a.contentType = "image/png";
+    else if (ext == ".txt" || ext == ".info")
+        a.contentType = "text/plain; charset=utf-8";
+    else
+        a.contentType = "application/octet-stream";
+    return a;
+}
+
+Answer GameService::AddressRefresh() const {
+    std::lock_guard lock(refreshMutex_);
+    return Text(200, refreshAnswer_);
+}
+
+Answer GameService::NewClient(std::string_view body) {
+    OJson doc;
+    try {
+        doc = common::ParseFlatObject(body, {static_cast<std::size_t>(config_.maxBodyBytes)});
+    } catch (const common::JsonError& e) {
+        return Text(400, std::string("bad document: ") + e.what());
+    }
+    for (const auto& [key, value] : doc.items())
+        if (ReservedKey(key))
+            return Text(400, "reserved key: " + key);
+    Accounts::Created created;
+    RankEntry rank;
+    try {
+        store_.Write(
+            [&](SqliteConnection& conn) {
+                created = Accounts::Create(conn, doc, config_.maxProfileKeys);
+                rank = Accounts::FindByNo(conn, created.no)->rank;
+            },
+            [&] { board_.Upsert(created.id, rank); });
+    } catch (const LimitError& e) {
+        return Text(400, e.what());
+    }
+    OJson answer = OJson::object();
+    answer["client_id"] = created.id;
+    answer["client_un"] = created.saveCode;
+    answer["client_no"] = std::to_string(created.no);
+    return Json(answer.dump());
+}
+
+Answer GameService::UpdateClient(const std::string& id, std::string_view body) {
+    OJson keys;
+    try {
+        keys = common::ParseFlatObject(body, {static_cast<std::size_t>(config_.maxBodyBytes)});
+    } catch (const common::JsonError& e) {
+        return Text(400, std::string("bad document: ") + e.what());
+    }
+    for (const auto& [key, value] : keys.items())
+        if (ReservedKey(key))
+            return Text(400, "reserved key: " + key);
+    std::string result;
+    std::optional<RankEntry> rank;
+    try {
+        store_.Write(
+            [&](SqliteConnection& conn) {
+                auto account = Accounts::FindById(conn, id);
+                if (!account) {
+                    result = "none";
+                    return;
+                }
+                if (account->locked) {
+                    result = "locked";
+                    return;
+                }
+                Accounts::StoreKeys(conn, account->no, keys, config_.maxProfileKeys);
+                RankEntry r = account->rank;
+                if (Accounts::TakeRankFields(keys, r)) {
+                    Accounts::SetRank(conn, r); // also records the time
+                    rank = r;
+                } else {
+                    Accounts::Touch(conn, account->no);
+                }
+                result = "ok";
+            },
+            [&] {
+                if (rank)
+                    board_.Upsert(id, *rank);
+            });
+    } catch (const LimitError& e) {
+        return Text(400, e.what());
+    }
+    return Text(200, result);
+}
+
+Answer GameService::GetClient(const std::string& id) {
+    std::optional<Answer> answer;
+    store_.Read([&](SqliteConnection& conn) {
+        conn.Exec("BEGIN");
+        struct End {
+            SqliteConnection& c;
+            ~End() {
+                try {
+                    c.Exec("COMMIT");
+                } catch (...) {
+                }
+            }
+        } end{conn};
+        auto account = Accounts::FindById(conn, id);
+        if (!account) {
+            answer = Text(200, "none");
+            return;
+        }
+        if (account->locked) {
+            answer = Text(200, "locked");
+            return;
+        }
+        OJson doc = Accounts::ReadDocument(conn, account->no);
+        doc["_id"] = account->id;
+        answer = Json(doc.dump());
+    });
+    return *answer;
+}
+
+Answer GameService::Restore(std::string_view noText, std::string_view code, const std::string& address) {
+    const auto no = AccountNumber(noText);
+    if (!restoreLimiter_.Allow("no:" + (no ? std::to_string(*no) : std::string("?")), "ip:" + address))
+        return Text(429, "too many attempts, try again later");
+    const auto parts = SaveCode::Parse(code);
+    std::optional<Answer> answer;
+    store_.Read([&](SqliteConnection& conn) {
+        conn.Exec("BEGIN");
+        struct End {
+            SqliteConnection& c;
+            ~End() {
+                try {
+                    c.Exec("COMMIT");
+                } catch (...) {
+                }
+            }
+        } end{conn};
+        std::optional<AccountRow> account;
+        if (no && parts && parts->accountNo == *no)
+            account = Accounts::FindByNo(conn, *no);
+        // Hash even when there is nothing to compare with, so that an unknown
+        // number and a wrong password take the same time.
+        static const std::vector<unsigned char> noSalt(16, 0);
+        const auto fresh = SaveCode::Hash(account ? account->salt : noSalt, code);
+        if (!account || !SaveCode::Equal(account->hash, fresh)) {
+            answer = Text(200, "none");
+            return;
+        }
+        if (account->locked) {
+            answer = Text(200, "locked");
+            return;
+        }
+        OJson doc = Accounts::ReadDocument(conn, account->no);
+        doc["_id"] = account->id;
+        doc["client_un"] = std::string(code);
+        doc["client_no"] = std::to_string(account->no);
+        answer = Json(doc.dump());
+    });
+    return *answer;
+}
+
+Answer GameService::Later(const std::string& id) {
+    std::optional<Answer> answer;
+    bool pending = false;
+    store_.Read([&](SqliteConnection& conn) {
+        auto account = Accounts::FindById(conn, id);
+        if (!account)
+            answer = Text(200, "none");
+        else if (account->locked)
+            answer = Text(200, "locked");
+        else
+            pending = !Accounts::ReadLater(conn, account->no).Empty();
+    });
+    if (answer)
+        return *answer;
+    if (!pending)
+        return Json(LaterMessage{}.ToJson());
+    // Hand the changes over and forget them, in one transaction.
+    std::string result;
+    store_.Write([&](SqliteConnection& conn) {
+        auto account = Accounts::FindById(conn, id);
+        if (!account) {
+            result = "none";
+            return;
+        }
+        if (account->locked) {
+            result = "locked";
+            return;
+        }
+        const LaterMessage message = Accounts::ReadLater(conn, account->no);
+        Accounts::ClearLater(conn, account->no);
+        result = message.ToJson();
+    });
+    if (result == "none" || result == "locked")
+        return Text(200, result);
+    return Json(result);
+}
+
+Answer GameService::Invite(std::string_view noText, std::optional<std::string> redeemerId,
+                           const std::string& address) {
+    const auto no = AccountNumber(noText);
+    if (!inviteLimiter_.Allow("no:" + (no ? std::to_string(*no) : std::string("?")), "ip:" + address))
+        return Text(429, "too many attempts, try again later");
+    if (!no)
+        return Text(200, "none");
+    std::string result;
+    store_.Write([&](SqliteConnection& conn) {
+        auto inviter = Accounts::FindByNo(conn, *no);
+        if (!inviter || inviter->locked) {
+            result = "none";
+            return;
+        }
+        std::optional<std::int64_t> redeemerNo;
+        if (redeemerId) {
+            auto redeemer = Accounts::FindById(conn, *redeemerId);
+            if (!redeemer || redeemer->locked || redeemer->no == inviter->no) {
+                result = "none";
+                return;
+            }
+            redeemerNo = redeemer->no;
+        }
+        // The amount is the server's own: the one in the path is not trusted.
+        if (!Accounts::RecordInvite(conn, inviter->no, redeemerNo, config_.inviteGold)) {
+            result = "used";
+            return;
+        }
+        LaterMessage message = Accounts::ReadLater(conn, inviter->no);
+        message.add = LaterMessage::MergeAdd(message.add, "gold", "int", std::to_string(config_.inviteGold));
+        message.add = LaterMessage::MergeAdd(message.add, "inv_cnt", "int", "1");
+        Accounts::WriteLater(conn, inviter->no, message);
+        result = "ok";
+    });
+    return Text(200, result);
+}
+
+Answer GameService::GameOver(std::string_view body) {
+    OJson report;
+    try {
+        report = common::ParseFlatObject(body, {static_cast<std::size_t>(config_.maxBodyBytes)});
+    } catch (const common::JsonError& e) {
+        return Text(400, std::string("bad report: ") + e.what());
+    }
+    const auto idIt = report.find("_id");
+    if (idIt == report.end() || !idIt->is_string())
+        return Text(400, "bad report: no \"_id\"");
+    const std::string id = idIt->get<std::string>();
+    RankEntry probe;
+    probe.trophy = std::numeric_limits<std::int64_t>::min();
+    probe.xp = std::numeric_limits<std::int64_t>::min();
+    Accounts::TakeRankFields(report, probe);
+    if (probe.trophy == std::numeric_limits<std::int64_t>::min() ||
+        probe.xp == std::numeric_limits<std::int64_t>::min() || !report.contains("name") ||
+        !report["name"].is_string())
+        return Text(400, "bad report: needs name, trophy and xp");
+    if (report["name"].get<std::string>().size() > 64)
+        return Text(400, "bad report: name longer than 64 bytes");
+    std::string result;
+    std::optional<RankEntry> rank;
+    store_.Write(
+        [&](SqliteConnection& conn) {
+            auto account = Accounts::FindById(conn, id);
+            if (!account) {
+                result = "none";
+                return;
+            }
+            if (account->locked) {
+                result = "locked";
+                return;
+            }
+            RankEntry r = probe;
+            r.no = account->no;
+            Accounts::SetRank(conn, r);
+            rank = r;
+            result = "ok";
+        },
+        [&] {
+            if (rank)
+                board_.Upsert(id, *rank);
+        });
+    return Text(200, result);
+}
+
+Answer GameService::LeaderBoard(std::string_view board, std::string_view count, const std::string& id) {
+    if (board != "0")
+        return Text(404, "no such leaderboard");
+    int n = 0;
+    const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+    if (ec != std::errc() || end != count.data() + count.size() || n < 0)
+        return Text(400, "bad row count");
+    n = std::min(n, config_.leaderboardMax);
+    const auto result = board_.Query(id, static_cast<std::size_t>(n));
+    OJson answer = OJson::array();
+    answer.push_back(OJson{{"myRank", result.myRank}});
+    for (const auto& row : result.top)
+        answer.push_back(OJson{{"name", row.name}, {"score", row.trophy}, {"xp", row.xp}});
+    return Json(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+} // namespace server

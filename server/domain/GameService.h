@@ -1,0 +1,67 @@
+// What the game's requests do: one method per endpoint, each returning the
+// answer to send. Writes run through the store's writer and return after
+// their commit. Answers follow the game's formats: "none" for an unknown
+// account, "locked" for a locked one, JSON objects and arrays otherwise.
+#pragma once
+
+#include "server/config/ServerConfig.h"
+#include "server/domain/AttemptLimiter.h"
+#include "server/domain/FileStore.h"
+#include "server/domain/Leaderboard.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+class Store;
+
+struct Answer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/plain; charset=utf-8";
+    std::shared_ptr<const std::string> shared; // a file's bytes, sent without a copy
+};
+
+class GameService {
+public:
+    GameService(Store& store, FileStore& files, const ServerConfig& config);
+
+    Answer Ping() const;
+    Answer File(std::string_view name, bool markerOnly);
+    Answer AddressRefresh() const;
+
+    Answer NewClient(std::string_view body);
+    Answer UpdateClient(const std::string& id, std::string_view body);
+    Answer GetClient(const std::string& id);
+    Answer Restore(std::string_view noText, std::string_view code, const std::string& address);
+    Answer Later(const std::string& id);
+    Answer Invite(std::string_view noText, std::optional<std::string> redeemerId, const std::string& address);
+    Answer GameOver(std::string_view body);
+    Answer LeaderBoard(std::string_view board, std::string_view count, const std::string& id);
+
+    Leaderboard& Board() { return board_; }
+
+    // The address the refresh endpoint hands out (known once the port is bound).
+    void SetPublicAddress(const std::string& address);
+
+    // The store changed under us (an admin command): reload what is cached.
+    void OnExternalChange(class SqliteConnection& conn);
+
+private:
+    static Answer Text(int status, std::string body);
+    static Answer Json(std::string body);
+
+    Store& store_;
+    FileStore& files_;
+    const ServerConfig& config_;
+    Leaderboard board_;
+    AttemptLimiter restoreLimiter_;
+    AttemptLimiter inviteLimiter_;
+    mutable std::mutex refreshMutex_;
+    std::string refreshAnswer_;
+};
+
+} // namespace server

@@ -1,0 +1,61 @@
+// The ranking, held in memory beside the store: players ordered by trophies,
+// then xp (both descending), then account number (ascending, the stable
+// tie-break). Rank look-ups and the top rows cost O(log n) and O(count).
+// The store holds the same fields (accounts.lb_*); this copy is rebuilt from
+// it at start and whenever another process changes the store, and is
+// otherwise changed only after the commits that change the store.
+#pragma once
+
+#include <cstdint>
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+#include <shared_mutex>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace server {
+
+class SqliteConnection;
+
+struct RankEntry {
+    std::int64_t no = 0;
+    std::string name;
+    std::int64_t trophy = 0;
+    std::int64_t xp = 0;
+};
+
+class Leaderboard {
+public:
+    // Replaces the whole board with the unlocked accounts of the store.
+    void Reload(SqliteConnection& conn);
+
+    // Inserts or moves one player (`id` is the account id).
+    void Upsert(const std::string& id, const RankEntry& entry);
+    void Remove(std::int64_t no);
+
+    struct Answer {
+        std::int64_t myRank = 0; // 1-based; 0 when the id is not on the board
+        std::vector<RankEntry> top;
+    };
+    Answer Query(const std::string& id, std::size_t count) const;
+
+    std::size_t Size() const;
+
+private:
+    // (−trophy, −xp, no): ascending order of the key is the ranking order.
+    using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+    using Tree = __gnu_pbds::tree<Key, __gnu_pbds::null_type, std::less<Key>, __gnu_pbds::rb_tree_tag,
+                                  __gnu_pbds::tree_order_statistics_node_update>;
+    static Key KeyOf(const RankEntry& e) { return {-e.trophy, -e.xp, e.no}; }
+    void RemoveLocked(std::int64_t no);
+
+    mutable std::shared_mutex mutex_;
+    Tree order_;
+    std::unordered_map<std::int64_t, RankEntry> byNo_;
+    std::unordered_map<std::string, std::int64_t> noById_;
+    std::unordered_map<std::int64_t, std::string> idByNo_;
+};
+
+} // namespace server

@@ -1,0 +1,243 @@
+// The server's parts on their own, on real SQLite files: save codes, the
+// pending-change merge, attempt windows, the ranking against the store's
+// index, the writer's per-request isolation, config reading, log redaction.
+#include "ServerProcess.h"
+
+#include "common/InviteCode.h"
+#include "server/api/Api.h"
+#include "server/config/ServerConfig.h"
+#include "server/domain/Accounts.h"
+#include "server/domain/AttemptLimiter.h"
+#include "server/domain/LaterMessage.h"
+#include "server/domain/Leaderboard.h"
+#include "server/domain/Secrets.h"
+#include "server/store/Store.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <random>
+
+using namespace server;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+TEST(SaveCode, ParsesOnlyTheGamesCanonicalForm) {
+    const std::string inv = common::InviteCode::ClientNoToInvID(42);
+    struct Case {
+        std::string code;
+        bool ok;
+        std::uint64_t password;
+    };
+    const std::vector<Case> cases = {
+        {inv + "-18446744073709551615", true, 18446744073709551615ull},
+        {inv + "-0", true, 0},
+        {inv + "-7", true, 7},
+        {inv + "-18446744073709551616", false, 0}, // above 64 bits
+        {inv + "-007", false, 0},                  // not canonical
+        {inv + "--7", false, 0},
+        {inv + "-", false, 0},
+        {inv + "-7a", false, 0},
+        {inv + "- 7", false, 0},
+        {inv, false, 0},
+        {"abc-7", false, 0},
+        {"zzzzzzz-7", false, 0}, // fails the invite check
+    };
+    for (const auto& k : cases) {
+        const auto parts = SaveCode::Parse(k.code);
+        EXPECT_EQ(parts.has_value(), k.ok) << k.code;
+        if (parts && k.ok) {
+            EXPECT_EQ(parts->accountNo, 42);
+            EXPECT_EQ(parts->password, k.password);
+            EXPECT_EQ(SaveCode::Make(42, parts->password), k.code);
+        }
+    }
+}
+
+TEST(SaveCode, HashComparesWholeCodes) {
+    const auto salt = RandomBytes(16);
+    const auto h = SaveCode::Hash(salt, "abc-1");
+    const std::vector<unsigned char> stored(h.begin(), h.end());
+    EXPECT_TRUE(SaveCode::Equal(stored, SaveCode::Hash(salt, "abc-1")));
+    EXPECT_FALSE(SaveCode::Equal(stored, SaveCode::Hash(salt, "abc-2")));
+    EXPECT_FALSE(SaveCode::Equal(stored, SaveCode::Hash(RandomBytes(16), "abc-1")));
+    EXPECT_FALSE(SaveCode::Equal({}, SaveCode::Hash(salt, "abc-1")));
+    EXPECT_NE(RandomHex(16), RandomHex(16));
+}
+
+TEST(LaterMessage, MergesSetsAndAdds) {
+    std::string add;
+    add = LaterMessage::MergeAdd(add, "gold", "int", "100");
+    add = LaterMessage::MergeAdd(add, "gold", "int", "-40");
+    add = LaterMessage::MergeAdd(add, "milage", "float", "0.25");
+    add = LaterMessage::MergeAdd(add, "milage", "float", "0.5");
+    add = LaterMessage::MergeAdd(add, "name", "string", "x");
+    add = LaterMessage::MergeAdd(add, "money", "int", "5");
+    add = LaterMessage::MergeAdd(add, "money", "float", "1.5"); // another type replaces
+    EXPECT_EQ(
+        Json::parse(add),
+        (Json{{"gold", "int$60"}, {"milage", "float$0.75"}, {"name", "string$x"}, {"money", "float$1.5"}}));
+    std::string set = LaterMessage::MergeSet("", "gold", "int", "1");
+    set = LaterMessage::MergeSet(set, "gold", "int", "2");
+    EXPECT_EQ(Json::parse(set), (Json{{"gold", "int$2"}}));
+
+    const std::vector<std::tuple<std::string, std::string, std::string>> refused = {
+        {"gold", "bool", "1"},  {"gold", "int", "1.5"},        {"gold", "int", "99999999999"},
+        {"gold", "int", ""},    {"milage", "float", "nan"},    {"milage", "float", "1e999"},
+        {"n", "string", "a$b"}, {"n", "string", "say \"hi\""}, {"", "int", "1"},
+    };
+    for (const auto& [key, type, value] : refused)
+        EXPECT_THROW(LaterMessage::MergeSet("", key, type, value), std::invalid_argument)
+            << type << " " << value;
+    EXPECT_THROW(
+        LaterMessage::MergeAdd(LaterMessage::MergeAdd("", "g", "int", "2147483647"), "g", "int", "1"),
+        std::invalid_argument);
+    EXPECT_EQ(LaterMessage{}.ToJson(), R"({"later_set":"","later_add":"","later_support":""})");
+}
+
+TEST(AttemptLimiter, CountsPerKeyWithinTheWindow) {
+    AttemptLimiter limiter(2, std::chrono::seconds(60), 100);
+    const auto t0 = AttemptLimiter::Clock::now();
+    EXPECT_TRUE(limiter.Allow("no:1", "ip:a", t0));
+    EXPECT_TRUE(limiter.Allow("no:1", "ip:b", t0));
+    EXPECT_FALSE(limiter.Allow("no:1", "ip:c", t0)); // the number is used up
+    EXPECT_TRUE(limiter.Allow("no:2", "ip:a", t0));
+    EXPECT_FALSE(limiter.Allow("no:3", "ip:a", t0)); // the address is used up
+    EXPECT_TRUE(limiter.Allow("no:1", "ip:a", t0 + std::chrono::seconds(61)));
+    // A flood of distinct keys cannot grow the table without bound.
+    AttemptLimiter small(5, std::chrono::seconds(60), 10);
+    for (int i = 0; i < 20; ++i)
+        small.Allow("no:" + std::to_string(i), "ip:" + std::to_string(i), t0);
+    EXPECT_FALSE(small.Allow("no:new", "ip:new", t0));
+    EXPECT_TRUE(small.Allow("no:new", "ip:new", t0 + std::chrono::seconds(61)));
+}
+
+class StoreFile : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = servertest::MakeTempDir(); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string DbPath() const { return (dir_ / "test.db").string(); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(StoreFile, RankingMatchesTheStoresIndexWithTies) {
+    Store store(DbPath());
+    std::mt19937 random(7);
+    std::vector<std::string> ids;
+    store.Write([&](SqliteConnection& conn) {
+        for (int i = 0; i < 400; ++i) {
+            // Few distinct values, so that ties on trophy and on xp are common.
+            Json doc = {{"name", "p" + std::to_string(i)},
+                        {"trophy", static_cast<int>(random() % 6)},
+                        {"xp", static_cast<int>(random() % 3)}};
+            ids.push_back(Accounts::Create(conn, doc, 16).id);
+        }
+        Accounts::SetLocked(conn, 5, true);
+    });
+    Leaderboard board;
+    std::vector<RankEntry> fromIndex;
+    store.Read([&](SqliteConnection& conn) {
+        board.Reload(conn);
+        fromIndex = Accounts::TopFromIndex(conn, 1000);
+    });
+    ASSERT_EQ(fromIndex.size(), 399u);
+    ASSERT_EQ(board.Size(), 399u);
+    const auto top = board.Query("", 1000).top;
+    ASSERT_EQ(top.size(), fromIndex.size());
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        EXPECT_EQ(top[i].no, fromIndex[i].no) << i;
+        // myRank of every player is its place in this order.
+        EXPECT_EQ(board.Query(ids[top[i].no - 1], 0).myRank, static_cast<std::int64_t>(i + 1));
+    }
+    EXPECT_EQ(board.Query(ids[4], 0).myRank, 0); // the locked one
+    // Moving one player keeps the order consistent.
+    RankEntry moved = top.back();
+    moved.trophy = 100;
+    board.Upsert(ids[moved.no - 1], moved);
+    EXPECT_EQ(board.Query(ids[moved.no - 1], 1).top[0].no, moved.no);
+    EXPECT_EQ(board.Query(ids[moved.no - 1], 0).myRank, 1);
+}
+
+TEST_F(StoreFile, AFailingRequestUndoesOnlyItsOwnChanges) {
+    Store store(DbPath());
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int i = 0; i < 16; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                store.Write([i](SqliteConnection& conn) {
+                    Accounts::Create(conn, Json{{"i", i}}, 16);
+                    if (i % 2 == 1)
+                        throw LimitError("refused");
+                });
+            } catch (const LimitError&) {
+                ++failures;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failures, 8);
+    int count = 0;
+    store.Read([&](SqliteConnection& conn) {
+        auto stmt = conn.Prepare("SELECT COUNT(*) FROM accounts");
+        stmt.Step();
+        count = static_cast<int>(stmt.Int(0));
+    });
+    EXPECT_EQ(count, 8);
+}
+
+TEST_F(StoreFile, ConfigFilesAreReadStrictly) {
+    auto write = [&](const std::string& text) {
+        std::ofstream(dir_ / "c.json") << text;
+        return std::vector<std::string>{"--data", dir_.string(), "--config", (dir_ / "c.json").string()};
+    };
+    const ServerConfig ok = ServerConfig::FromArgs(write(R"({"listen":"127.0.0.1:9000","invite_gold":7})"));
+    EXPECT_EQ(ok.ListenPort(), 9000);
+    EXPECT_EQ(ok.inviteGold, 7);
+    auto withFlag = write(R"({"invite_gold":7})");
+    withFlag.insert(withFlag.end(), {"--invite-gold", "9"});
+    EXPECT_EQ(ServerConfig::FromArgs(withFlag).inviteGold, 9); // flags win
+
+    const std::vector<std::string> bad = {
+        R"({"invite_gold":)",
+        R"([1])",
+        R"({"invite_gld":1})",
+        R"({"invite_gold":"x"})",
+        R"({"invite_gold":-1})",
+        R"({"listen":"nohost"})",
+        R"({"listen":"1.2.3.4:70000"})",
+        R"({"threads":1.5})",
+    };
+    for (const auto& text : bad)
+        EXPECT_THROW(ServerConfig::FromArgs(write(text)), ConfigError) << text;
+    EXPECT_THROW(ServerConfig::FromArgs({"--data", dir_.string(), "--no-such", "1"}), ConfigError);
+    EXPECT_THROW(ServerConfig::FromArgs({"--listen", "127.0.0.1:1"}), ConfigError); // no --data
+    EXPECT_THROW(ServerConfig::FromArgs({"--data", dir_.string(), "--config", (dir_ / "missing").string()}),
+                 ConfigError);
+
+    // Without a key, one is made once and kept.
+    ServerConfig a = ServerConfig::FromArgs({"--data", dir_.string()});
+    a.Resolve("/nonexistent/motocircuit-server");
+    ServerConfig b = ServerConfig::FromArgs({"--data", dir_.string()});
+    b.Resolve("/nonexistent/motocircuit-server");
+    EXPECT_EQ(a.key.size(), 32u);
+    EXPECT_EQ(a.key, b.key);
+}
+
+TEST(ApiRedact, LogLinesCarryNoSaveCodeAndNoControlCharacters) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/api/motocircuit/client_restore/12/abcdefg-123456789", "/api/motocircuit/client_restore/12/***"},
+        {"/api/motocircuit/client_restore/12/abcdefg-1/extra",
+         "/api/motocircuit/client_restore/12/***/extra"},
+        {"/api/motocircuit/client_id/0123abcd", "/api/motocircuit/client_id/0123abcd"},
+        {"/api/x/files/a\nb c\x7f", "/api/x/files/a?b?c?"},
+    };
+    for (const auto& [path, logged] : cases)
+        EXPECT_EQ(Api::Redact(path), logged);
+    EXPECT_EQ(Api::Redact(std::string(500, 'a')).size(), 203u);
+}
+
+} // namespace
