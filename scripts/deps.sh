@@ -5,7 +5,8 @@ MC_BUILD_PACKAGES=(
     build-essential cmake ninja-build pkg-config git
     libssl-dev nlohmann-json3-dev libsqlite3-dev libglm-dev
     libbullet-dev libcurl4-openssl-dev libmicrohttpd-dev libgnutls28-dev libfribidi-dev
-    libstb-dev ca-certificates
+    libstb-dev libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+    ca-certificates
 )
 MC_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev

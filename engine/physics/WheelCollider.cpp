@@ -177,10 +177,13 @@ void WheelCollider::Drive(float dt, int groundedWheels) {
     const float targetPosition = std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f);
     const float springForce =
         weight + suspensionSpring.spring * (compressionMetres - targetPosition * travel);
-    const float rate = glm::dot(vRel, downDir); // m/s, positive while compressing
+    // Compression speed across the road: the contact's relative velocity into the ground. Not
+    // along the wheel's own axis, which on a pitched body would count part of the speed along
+    // the road as suspension travel and give a damper force that grows with speed.
+    const float rate = -glm::dot(vRel, n); // m/s, positive while compressing
     // The damper is integrated implicitly (against the rate at the end of the step), so a
     // stiff damper cannot flip the motion from one step to the next.
-    const float damperMass = responseMass(downDir);
+    const float damperMass = responseMass(-n);
     const float damperForce =
         suspensionSpring.damper * rate / (1.0f + suspensionSpring.damper * dt / damperMass);
     const float load = std::max(0.0f, springForce + damperForce);

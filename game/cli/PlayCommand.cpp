@@ -25,12 +25,16 @@
 #include "game/profile/GameClient.h"
 
 #include <charconv>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <ostream>
 
 namespace {
 
 constexpr const char* Usage =
     "usage: motocircuit [play] [--headless] [--seconds S] [--debug LEVEL]\n"
+    "--headless runs the frames back to back instead of in real time (offline checks).\n"
     "Starts the game on the built-in database (or the device copy) and runs it to the\n"
     "home menu. Offline unless MOTOCIRCUIT_SERVER=HOST:PORT is set (with\n"
     "MOTOCIRCUIT_SERVER_KEY and MOTOCIRCUIT_SERVER_CA for a local server); then it also\n"
@@ -47,13 +51,14 @@ bool ParseNumber(const std::string& text, double& value) {
 int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     double seconds = 10.0;
     double debug = 0;
+    bool headless = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             io.out << Usage;
             return ExitCode::Ok;
         } else if (a == "--headless") {
-            // The only mode until the window arrives.
+            headless = true;
         } else if (a == "--seconds" && i + 1 < args.size() && ParseNumber(args[i + 1], seconds) &&
                    seconds > 0) {
             ++i;
@@ -79,16 +84,26 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
         engine::PhysicsWorld physics(world);
         physics.Install(runner.loop());
         world.scenes().LoadSceneAsync("Loading");
-        const bool home = runner.RunUntil(
-            [] {
-                return GUIManager::Me && GUIManager::Me->CurrentSection == SECTION::Home &&
-                       GameManager::GameMode == Game_MODE::MainBase;
-            },
-            static_cast<int>(seconds / runner.frameTime()));
+        // Frames follow the wall clock, so that the server's answers arrive in game time as
+        // they would on a phone; --headless runs them back to back.
+        const auto started = std::chrono::steady_clock::now();
+        const int maxFrames = static_cast<int>(seconds / runner.frameTime());
+        auto runUntil = [&](const std::function<bool()>& done) {
+            while (!done() && static_cast<int>(runner.framesRun()) < maxFrames) {
+                runner.RunFrame();
+                if (!headless)
+                    std::this_thread::sleep_until(
+                        started + std::chrono::duration<double>(runner.framesRun() * runner.frameTime()));
+            }
+            return done();
+        };
+        const bool home = runUntil([] {
+            return GUIManager::Me && GUIManager::Me->CurrentSection == SECTION::Home &&
+                   GameManager::GameMode == Game_MODE::MainBase;
+        });
         // With a server, stay until the queued requests have been answered.
         if (home && ServerManager::ServerEnabled)
-            runner.RunUntil([] { return PacketManager::PacketQueue.empty(); },
-                            static_cast<int>(seconds / runner.frameTime()));
+            runUntil([] { return PacketManager::PacketQueue.empty(); });
 
         if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
             io.err << "play: no game database could be loaded (see the log above)\n";

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "game/flow/GameManager.h"
 #include "game/profile/GameClient.h"
 #include "game/ride/BikeAI.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,13 @@ std::string D2(int v) {
 // Height above the bike's origin (ground level) from which the avoidance rays leave: the
 // middle of the body colliders, so that the rays meet the other bikes' bodies.
 constexpr float kAvoidRayHeight = 0.7f;
+
+// A lane point counts as taken when another bike stands within this distance of it, metres.
+constexpr float kRecoveryClearance = 4.0f;
+// How far past the waypoint a recovered bike is put, metres.
+constexpr float kRecoveryLead = 2.0f;
+// Race time after the green light during which a slow bike is still starting, not stuck.
+constexpr float kStartGraceSeconds = 3.0f;
 
 } // namespace
 
@@ -231,14 +240,61 @@ void Bike::Recover() {
     Waypoint* w = PathAI::Me->NearestWaypoint(transform().position());
     if (!w)
         return;
-    const glm::vec3 pos = w->transform().position();
     const glm::quat rot = w->transform().rotation();
+    // A little past the waypoint, so that the bike is inside the segment that leaves it and
+    // heads for the next lane point; exactly on the lane point it would have nowhere to steer.
+    const glm::vec3 lead = rot * glm::vec3(0.0f, 0.0f, kRecoveryLead);
+    glm::vec3 pos = w->transform().position() + lead;
+    // The bike's own lane at the waypoint, or the nearest lane to it that no other bike stands
+    // on: bikes that stall together must not be put on one spot, where they would block each
+    // other again. With every lane taken, the one with the most room.
+    const std::vector<glm::vec3>& lanes = w->Positions;
+    if (!lanes.empty()) {
+        std::vector<glm::vec3> others;
+        for (const Bike* b : world().FindObjectsOfType<Bike>())
+            if (b != this)
+                others.push_back(b->transform().position());
+        auto room = [&](const glm::vec3& p) {
+            float nearest = 1e9f;
+            for (const glm::vec3& o : others)
+                nearest = std::min(nearest, glm::length(o - p));
+            return nearest;
+        };
+        const int count = static_cast<int>(lanes.size());
+        const int own = std::clamp(WaypointPosIndex, 0, count - 1);
+        int best = own;
+        float bestRoom = -1.0f;
+        for (int k = 0; k < 2 * count; ++k) {
+            // own, own - 1, own + 1, own - 2, ...
+            const int lane = own + ((k % 2 == 0) ? k / 2 : -(k + 1) / 2);
+            if (lane < 0 || lane >= count)
+                continue;
+            const float r = room(lanes[static_cast<std::size_t>(lane)] + lead);
+            if (r >= kRecoveryClearance) {
+                best = lane;
+                break;
+            }
+            if (r > bestRoom) {
+                bestRoom = r;
+                best = lane;
+            }
+        }
+        WaypointPosIndex = best;
+        pos = lanes[static_cast<std::size_t>(best)] + lead;
+    }
     if (BikeControl && BikeControl->MyRigidBody) {
-        BikeControl->MyRigidBody->SetPosition(pos);
-        BikeControl->MyRigidBody->SetRotation(rot);
+        engine::Rigidbody& body = *BikeControl->MyRigidBody;
+        body.SetPosition(pos);
+        body.SetRotation(rot);
+        // Put back at rest: speed kept from a crash would throw it off again.
+        body.SetVelocity(glm::vec3(0.0f));
+        body.SetAngularVelocity(glm::vec3(0.0f));
     } else {
         transform().SetPositionAndRotation(pos, rot);
     }
+    PathAI::Me->NextWaypoint(pos, PrevWaypoint, NextWaypoint);
+    NewForward = rot * glm::vec3(0.0f, 0.0f, 1.0f);
+    errorFunction = 0.0f;
     ++Recoveries;
 }
 
@@ -280,9 +336,12 @@ void Bike::TickHP(float delTime) {
     }
     Drive(delTime);
 
-    // Recovery: standing still for too long puts the bike back on the track.
+    // Recovery: standing still for too long puts the bike back on the track. A bike just
+    // pulling away from the grid is not stuck.
     const float speed = BikeControl ? BikeControl->SpeedKMH : 0.0f;
-    if (speed < 2.0f) {
+    const bool starting = BikeRace::HasMission() && BikeRace::GameMode() == Game_MODE::MissionAction &&
+                          BikeRace::TotTime() < kStartGraceSeconds;
+    if (speed < 2.0f && !starting) {
         RecoveryTimer += delTime;
         if (RecoveryTimer > RecoveryDuration) {
             Recover();

@@ -95,7 +95,8 @@ public:
     // Opponent mode: a remote update of the bike; ignored within 0.1 s of the previous one.
     void SetPassiveTransform(const glm::vec3& finPos, const glm::quat& finRot, const glm::vec3& velocity,
                              float hor, float vert, float steerAngle);
-    // Puts the bike on the pose of the nearest waypoint.
+    // Puts the bike at rest on the nearest waypoint, turned as the waypoint, on its own lane
+    // or the nearest lane free of other bikes.
     void Recover();
     // Whether the race's player or opponent bike is this one.
     bool PersonDriven() const;

@@ -23,6 +23,9 @@
 
 namespace {
 
+// Below this speed (km/h) a computer bike easing off the throttle no longer brakes.
+constexpr float kAICrawlSpeed = 10.0f;
+
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
@@ -300,26 +303,9 @@ void BikeController::TickVHP(float delTime) {
     if (std::fabs(RollOf(q)) > 1e-3f)
         tr.SetLocalRotation(WithoutRoll(q));
 
-    // The suspension struts stay at right angles to the road whatever the body's pitch, so
-    // that the wheels measure travel across the road and not the bike's own speed along it.
-    AlignStruts();
-
     // 8. Downforce grows with speed.
     MyRigidBody->AddForce(glm::vec3(0.0f, ArtNAcc * SpeedKMH / 200.0f, 0.0f),
                           engine::ForceMode::Acceleration);
-}
-
-void BikeController::AlignStruts() {
-    const glm::quat bodyInv = glm::inverse(transform().rotation());
-    for (engine::WheelCollider* wheel : {FrontWheelCollider, RearWheelCollider}) {
-        if (!wheel)
-            continue;
-        engine::WheelHit hit;
-        const glm::vec3 n = wheel->GetGroundHit(hit) ? hit.normal : glm::vec3(0.0f, 1.0f, 0.0f);
-        const glm::vec3 local = bodyInv * n;
-        const float phi = std::atan2(local.z, local.y);
-        wheel->transform().SetLocalRotation(glm::angleAxis(phi, glm::vec3(1.0f, 0.0f, 0.0f)));
-    }
 }
 
 float BikeController::DriveTorque() const {
@@ -562,7 +548,10 @@ void BikeController::CheckBrake() {
             Reversing = i < 0.0f;
         }
     } else {
-        if (i < 0.4f) {
+        // Easing off the throttle brakes a computer bike into a turn, but not one that has
+        // come down to a crawl: there the brake outweighs the reduced throttle and the bike
+        // would stand still for good.
+        if (i < 0.4f && SpeedKMH > kAICrawlSpeed) {
             front = (1.0f - std::fabs(i)) * b / 5.0f;
             rear = (1.0f - std::fabs(i)) * b;
         } else {

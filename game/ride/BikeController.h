@@ -144,7 +144,6 @@ private:
     void DetachMark(bool skid);
     void StartMark(bool skid, const glm::vec3& at);
     void AdvanceSounds(float delTime);
-    void AlignStruts();
     bool IsPlayerBike() const;
 
     glm::vec3 m_colliderCenter{0.0f}; // body collider centre before the lean moved it

@@ -7,14 +7,14 @@ source_dir="$2"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
-out="$("$game" --data-dir "$data" play)"
+out="$("$game" --data-dir "$data" play --headless)"
 grep -q "home menu reached" <<<"$out"
 grep -q "50 missions, 13 bikes" <<<"$out"
 test -f "$data/commondb.dat"
 test -f "$data/prefs.json"
 # The second start reads the stored profile: the same player name.
 name1="$(grep 'player:' <<<"$out")"
-name2="$("$game" --data-dir "$data" play | grep 'player:')"
+name2="$("$game" --data-dir "$data" play --headless | grep 'player:')"
 [ "$name1" = "$name2" ]
 
 "$game" db check "$source_dir/content/db/CommonDB.info" | grep -q '"ok": true'

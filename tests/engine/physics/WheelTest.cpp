@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -189,8 +190,35 @@ TEST_F(WheelTest, FreeRollingSpinMatchesTheGroundSpeed) {
     bike.front->GetWorldPose(p1, q1);
     const float spin = glm::angle(glm::inverse(q0) * q1);
     EXPECT_NEAR(spin, bike.front->angularVelocity() * kDt, 1e-3f);
-    // Forward roll: the top of the wheel moves forward.
-    EXPECT_GT((q1 * glm::vec3(0, 1, 0)).z, (q0 * glm::vec3(0, 1, 0)).z);
+    // Forward roll: the step's turn is about the axle's +X, so the top of the wheel moves
+    // forward (whatever the spin angle it started from).
+    EXPECT_GT(glm::axis(glm::inverse(q0) * q1).x, 0.99f);
+}
+
+TEST_F(WheelTest, RakedStrutsAtSpeedCarryOnlyTheWeight) {
+    // Struts leaning 10 degrees against the body, as a pitched bike's do: riding fast on a flat
+    // road is no suspension travel, so the load stays the weight and the body rides level.
+    TwoWheeler bike(world, {0, 0, 0});
+    for (WheelCollider* w : {bike.front, bike.rear})
+        w->transform().SetLocalRotation(glm::angleAxis(glm::radians(10.0f), glm::vec3(1, 0, 0)));
+    Launch(bike, 0);
+    const float restY = bike.root->transform().position().y;
+    bike.body->SetVelocity(bike.root->transform().forward() * 55.0f); // about 200 km/h
+    const float weight = TwoWheeler::kMass * kG;
+    float lowest = restY, highest = restY;
+    for (int i = 0; i < 150; ++i) {
+        Step();
+        ASSERT_TRUE(bike.front->isGrounded() && bike.rear->isGrounded()) << "step " << i;
+        const float y = bike.root->transform().position().y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+    }
+    WheelHit front, rear;
+    ASSERT_TRUE(bike.front->GetGroundHit(front));
+    ASSERT_TRUE(bike.rear->GetGroundHit(rear));
+    EXPECT_NEAR(front.force + rear.force, weight, 0.05f * weight);
+    EXPECT_LT(highest - lowest, 0.02f);
+    EXPECT_GT(bike.forwardSpeed(), 40.0f);
 }
 
 TEST_F(WheelTest, SidewaysSlipPushesAgainstTheSlide) {

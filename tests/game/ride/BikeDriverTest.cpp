@@ -102,9 +102,33 @@ TEST(BikeDriver, StuckAgainstAWallIsPutBackOnTheNearestWaypoint) {
         t += 0.02f;
     }
     ASSERT_EQ(bike.Recoveries, 1);
-    // It stood still for just over a second before being moved.
+    // It stood still for just over a second before being moved onto its lane of the nearest
+    // waypoint (a couple of metres past it, heading on), at rest.
     const glm::vec3 p = bike.transform().position();
     const Waypoint* w = PathAI::Me->NearestWaypoint(p);
     ASSERT_NE(w, nullptr);
-    EXPECT_LT(glm::length(p - w->transform().position()), 0.5f);
+    ASSERT_LT(static_cast<std::size_t>(bike.WaypointPosIndex), w->Positions.size());
+    EXPECT_LT(glm::length(p - w->Positions[static_cast<std::size_t>(bike.WaypointPosIndex)]), 2.5f);
+    EXPECT_LT(glm::length(RideFixture::Body(bike).velocity()), 0.5f);
+}
+
+TEST(BikeDriver, BikesStuckTogetherAreRecoveredOntoDifferentLanes) {
+    RideFixture f;
+    f.AddFlat(-100.0f, 400.0f, 50.0f);
+    const std::vector<glm::vec3> pts{{0, 0, 0}, {0.5f, 0, 100}, {30, 0, 200}, {-30, 0, 200}};
+    f.AddPath(pts, 0, 5, 10.0f); // lanes 5 m apart
+    f.AddWall({0.0f, 1.0f, 20.0f}, {60.0f, 2.0f, 1.0f});
+    // Two bikes on the same lane, side by side against the wall.
+    Bike& a = f.AddBike(3, AI_MODE::AI, {-1.5f, 0, 0}, 0.0f, 0, 0.8f);
+    Bike& b = f.AddBike(3, AI_MODE::AI, {1.5f, 0, 0}, 0.0f, 0, 0.8f);
+    a.WaypointPosIndex = b.WaypointPosIndex = 2;
+    float t = 0.0f;
+    while ((a.Recoveries == 0 || b.Recoveries == 0) && t < 15.0f) {
+        f.Steps(1);
+        t += 0.02f;
+    }
+    ASSERT_GE(a.Recoveries, 1);
+    ASSERT_GE(b.Recoveries, 1);
+    EXPECT_NE(a.WaypointPosIndex, b.WaypointPosIndex);
+    EXPECT_GT(glm::length(a.transform().position() - b.transform().position()), 3.0f);
 }
