@@ -390,7 +390,7 @@ TEST_F(LoadInfoTest, AdSystemNames) {
          {ADSystem::None, ADSystem::Mediation, ADSystem::Tapligh, ADSystem::Deema, ADSystem::Rayka,
           ADSystem::AdMob, ADSystem::HouseAds, ADSystem::ChartBoost},
          ADSystem::ADColony},
-        {"1,Unity,False,1,,2,10,1,1,1", {ADSystem::None}, ADSystem::AdMob},
+        {"1,Nebula,False,1,,2,10,1,1,1", {ADSystem::None}, ADSystem::AdMob},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
