@@ -30,7 +30,7 @@ std::optional<long long> ParseDecimal(std::string_view text) {
 }
 
 // Removes the Unicode direction marks the text shaper adds for display.
-std::string Unmark(const std::string& text) {
+std::string StripDirectionMarks(const std::string& text) {
     static const char* const marks[] = {
         "\xE2\x80\x8E", "\xE2\x80\x8F",                                                 // LRM, RLM
         "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE", // LRE..RLO
@@ -220,7 +220,8 @@ void PacketManager::ClientRestore(int client_no, std::uint64_t password) {
 void PacketManager::ClientChangeName(const std::string& newName) {
     if (!GameManager::Client)
         return;
-    GameManager::Client->name = Unmark(newName);
+    // No record separators in a name, and no display-only direction marks.
+    GameManager::Client->name = StripDirectionMarks(GUIManager::Unmark(newName));
     if (GUIManager::Me)
         GUIManager::Me->UpdateClientInfo();
     ClientUpdate(std::vector<std::string>{"name"});

@@ -1,5 +1,7 @@
 #include "game/ride/RaceDisplayFeed.h"
 
+#include "game/menus/GUIManager.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -24,9 +26,4 @@ std::string RaceDisplayFeed::FormatN0(double value) {
     return out;
 }
 
-void RaceDisplayFeed::TimeToMsec(float t, int& mm, int& ss, int& ms) {
-    const int c = static_cast<int>(t * 100.0f);
-    mm = c / 6000;
-    ss = (c % 6000) / 100;
-    ms = c % 100;
-}
+void RaceDisplayFeed::TimeToMsec(float t, int& mm, int& ss, int& ms) { GUIManager::TimeToMsec(t, mm, ss, ms); }
