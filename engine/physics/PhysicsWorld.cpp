@@ -349,21 +349,13 @@ void PhysicsWorld::Add(Collider& c) {
 void PhysicsWorld::Remove(Collider& c) {
     if (c.m_physics != this)
         return;
-    if (c.m_object) {
-        m_impl->world.removeCollisionObject(c.m_object.get());
-        c.m_object.reset();
-    }
-    if (Rigidbody* b = c.m_body; b && c.m_childIndex >= 0) {
-        // Its shape may be freed before the next step: take it out of the body right away.
-        std::erase(b->m_colliders, &c);
-        b->RebuildShape();
-    }
+    // Its shape may be freed before the next step: take it out of the body right away.
+    DetachShape(c);
     std::erase(m_impl->colliders, &c);
     m_impl->ForgetCollider(&c);
     c.m_physics = nullptr;
     c.m_body = nullptr;
     c.m_childIndex = -1;
-    MarkDirty();
 }
 
 void PhysicsWorld::DetachShape(Collider& c) {

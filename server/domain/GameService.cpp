@@ -174,19 +174,27 @@ Answer GameService::UpdateClient(const std::string& id, std::string_view body) {
     return Text(200, result);
 }
 
+namespace {
+// A read transaction: the reads inside see one consistent snapshot. Ended
+// with COMMIT when the scope closes; a read-only COMMIT cannot lose data.
+struct ReadTransaction {
+    explicit ReadTransaction(SqliteConnection& conn) : c(conn) { c.Exec("BEGIN"); }
+    ~ReadTransaction() {
+        try {
+            c.Exec("COMMIT");
+        } catch (...) {
+        }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    SqliteConnection& c;
+};
+} // namespace
+
 Answer GameService::GetClient(const std::string& id) {
     std::optional<Answer> answer;
     store_.Read([&](SqliteConnection& conn) {
-        conn.Exec("BEGIN");
-        struct End {
-            SqliteConnection& c;
-            ~End() {
-                try {
-                    c.Exec("COMMIT");
-                } catch (...) {
-                }
-            }
-        } end{conn};
+        ReadTransaction snapshot(conn);
         auto account = Accounts::FindById(conn, id);
         if (!account) {
             answer = Text(200, "none");
@@ -210,16 +218,7 @@ Answer GameService::Restore(std::string_view noText, std::string_view code, cons
     const auto parts = SaveCode::Parse(code);
     std::optional<Answer> answer;
     store_.Read([&](SqliteConnection& conn) {
-        conn.Exec("BEGIN");
-        struct End {
-            SqliteConnection& c;
-            ~End() {
-                try {
-                    c.Exec("COMMIT");
-                } catch (...) {
-                }
-            }
-        } end{conn};
+        ReadTransaction snapshot(conn);
         std::optional<AccountRow> account;
         if (no && parts && parts->accountNo == *no)
             account = Accounts::FindByNo(conn, *no);
