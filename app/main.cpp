@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
             return RunCodeCommand(args, io);
         if (command == "cipher")
             return RunCipherCommand(args, io);
+        if (command == "garage")
+            return RunGarageCommand(args, io);
+        if (command == "ui")
+            return RunUiCommand(args, io);
     } catch (const std::exception& e) {
         std::cerr << "motocircuit: " << e.what() << "\n";
         return ExitCode::Error;
