@@ -6,6 +6,7 @@ MC_BUILD_PACKAGES=(
     libssl-dev nlohmann-json3-dev libsqlite3-dev libglm-dev
     libbullet-dev libcurl4-openssl-dev libmicrohttpd-dev libgnutls28-dev libfribidi-dev
     libstb-dev libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+    libfreetype-dev libharfbuzz-dev librsvg2-dev fonts-noto-core
     ca-certificates
 )
 MC_TEST_PACKAGES=(
