@@ -1,0 +1,11 @@
+#include "engine/ui/TweenPosition.h"
+
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+void TweenPosition::Apply(float f) {
+    transform().SetLocalPosition(from + (to - from) * f);
+}
+
+} // namespace engine
