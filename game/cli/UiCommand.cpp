@@ -1,9 +1,280 @@
-// motocircuit ui: not available in this build yet.
+// motocircuit ui --screen NAME [--lang fa|en] --screenshot FILE.png: one menu section or popup,
+// by its SECTION or POPUP name, drawn offscreen with sample data and written as a PNG.
+//   The race screens (MissionStarting, MissionAction, Pause) are shown over a real race of
+//   --mission (default 0) a few seconds in, so that the ranking, the radar and the gauges show
+//   what they show in a race; every other screen is shown by the game's own menus with the
+//   default profile. The preferences and files of the run live in a temporary folder: the
+//   player's own data is never touched.
 #include "game/cli/Command.h"
 
-#include <ostream>
+#include "engine/app/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
+#include "engine/platform/WindowLoop.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/cameras/CamSmoothFollowRevised.h"
+#include "game/cli/GameView.h"
+#include "game/content/BuiltinContent.h"
+#include "game/db/CommonDB.h"
+#include "game/flow/GameColors.h"
+#include "game/flow/GameManager.h"
+#include "game/lang/GameDic.h"
+#include "game/menus/GUIManager.h"
+#include "game/menus/MenuWidget.h"
+#include "game/mission/HeadlessRace.h"
+#include "game/mission/MissionCameras.h"
+#include "game/mission/MissionManager.h"
+#include "game/profile/GameClient.h"
+#include "game/ride/Bike.h"
 
-int RunUiCommand(const CommandArgs&, CommandIO io) {
-    io.err << "motocircuit ui: not available in this build\n";
-    return ExitCode::Error;
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: motocircuit ui --screen NAME [--lang fa|en] [--mission UID] [--race-seconds S] [--size WxH]\n"
+    "                      --screenshot FILE.png\n"
+    "Draws one menu section or popup offscreen with sample data and writes it as a PNG.\n"
+    "NAME is a section (SplashScreen, Home, MissionStarting, MissionAction, Pause, ...) or a popup\n"
+    "(Exit, BuyGold, ...). The race screens are shown over a race of --mission (default 0), S seconds\n"
+    "after the start (default 9).\n";
+
+std::optional<SECTION> SectionByName(const std::string& name) {
+    for (int i = 1; i <= static_cast<int>(SECTION::OnlineMission); ++i)
+        if (name == SectionName(static_cast<SECTION>(i)))
+            return static_cast<SECTION>(i);
+    return std::nullopt;
+}
+
+std::optional<POPUP> PopupByName(const std::string& name) {
+    for (int i = 1; i <= static_cast<int>(POPUP::PrivacyPolicy); ++i)
+        if (name == PopupName(static_cast<POPUP>(i)))
+            return static_cast<POPUP>(i);
+    return std::nullopt;
+}
+
+// A folder of its own for the run's preferences, removed at the end.
+class ScratchData {
+public:
+    ScratchData() {
+        std::random_device rd;
+        m_dir = std::filesystem::temp_directory_path() / ("motocircuit-ui-" + std::to_string(rd()));
+        std::filesystem::create_directories(m_dir);
+        engine::Paths::SetPersistentDataPath(m_dir);
+        engine::Prefs::Open(m_dir / "prefs.json");
+    }
+    ~ScratchData() {
+        engine::Prefs::Close();
+        engine::Paths::SetPersistentDataPath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+struct Options {
+    std::string screen, lang = "en", file;
+    int mission = 0, width = 1280, height = 720;
+    double raceSeconds = 9.0; // race time before the race screens are drawn
+};
+
+bool Shoot(GameView& view, const std::string& file, CommandIO io) {
+    if (view.loop().Screenshot(file))
+        return true;
+    io.err << "ui: could not write " << file << "\n";
+    return false;
+}
+
+// The race screens over a race a few seconds in.
+int RaceScreen(const Options& o, SECTION section, CommandIO io) {
+    HeadlessRaceOptions ro;
+    ro.MissionUID = o.mission;
+    ro.Autopilot = true;
+    ro.Seed = 7;
+    HeadlessRace race(ro);
+    const MissionCameraRig rig = CreateMissionCameras(race.world(), race.mission());
+    race.Start();
+    MissionManager& manager = race.mission();
+    BindFollowCamera(manager, *rig.followCamera);
+    rig.followCamera->CameraPos = CamSmoothFollowRevised::CamPos::Far;
+    DressRace(race.world(), manager, rig, false, true);
+
+    GameViewOptions vo;
+    vo.width = o.width;
+    vo.height = o.height;
+    vo.offscreen = true;
+    vo.audio = false;
+    std::string error;
+    auto view = GameView::Open(race.world(), race.runner().loop(), vo, &error);
+    if (!view) {
+        io.err << "ui: no offscreen surface: " << error << "\n";
+        return ExitCode::Error;
+    }
+    auto raceFor = [&race](double seconds) {
+        const double until = race.raceTime() + seconds;
+        while (race.raceTime() < until && race.StepFrame()) {
+        }
+    };
+    // The start sequence already showed the HUD; the race runs a little so that the field
+    // spreads out and the light has gone.
+    raceFor(section == SECTION::MissionStarting ? 1.0 : o.raceSeconds);
+    if (section == SECTION::MissionStarting) {
+        GUIManager::GoToSection(SECTION::MissionStarting, "");
+        // The starting screen's backdrop fades over 5 s of game time; halfway it shows the track.
+        raceFor(2.5);
+    } else if (section == SECTION::Pause) {
+        GUIManager::GoBacK();
+        for (int i = 0; i < 60; ++i)
+            race.StepFrame();
+    } else {
+        // The computer driver has ridden the player's bike so far; the last moments are the
+        // player's own, so that the gauges show the bike's values.
+        if (Bike* player = manager.PlayerBike) {
+            player->AIMode = AI_MODE::Player;
+            for (int i = 0; i < 30 && race.StepFrame(); ++i)
+                player->BikeAxisVert = 1.0f;
+        }
+    }
+    return Shoot(*view, o.file, io) ? ExitCode::Ok : ExitCode::Error;
+}
+
+// Every other screen, shown by the game's menus with the default profile.
+int MenuScreen(const Options& o, std::optional<SECTION> section, std::optional<POPUP> popup, CommandIO io) {
+    HeadlessRace::PrepareEnvironment();
+    GameManager::Client = std::make_shared<GameClient>(false);
+    engine::World world;
+    engine::HeadlessRunner runner(world);
+    engine::GameObject& ui = world.CreateObject("UIManager");
+    ui.AddComponent<GameColors>();
+    GUIManager& gui = ui.AddComponent<GUIManager>();
+    GameViewOptions vo;
+    vo.width = o.width;
+    vo.height = o.height;
+    vo.offscreen = true;
+    vo.audio = false;
+    std::string error;
+    auto view = GameView::Open(world, runner.loop(), vo, &error);
+    if (!view) {
+        io.err << "ui: no offscreen surface: " << error << "\n";
+        return ExitCode::Error;
+    }
+    runner.RunSeconds(1.0); // the splash comes up and every other screen settles hidden
+    GameManager::IsOnSplashScreen = false;
+    const bool chrome =
+        (section && *section != SECTION::SplashScreen && *section != SECTION::LoadMission) || popup;
+    if (chrome)
+        gui.SetMenuChrome(true);
+    gui.UpdateClientInfo();
+    if (section)
+        GUIManager::GoToSection(*section, *section == SECTION::BikeShop ? "Shop" : "");
+    if (popup) {
+        GUIManager::GoToSection(SECTION::Home, "");
+        runner.RunSeconds(0.8);
+        GUIManager::ShowPopupMessage(*popup, "");
+    }
+    runner.RunSeconds(1.5);
+    const bool ok = Shoot(*view, o.file, io);
+    GameManager::Client.reset();
+    return ok ? ExitCode::Ok : ExitCode::Error;
+}
+
+} // namespace
+
+int RunUiCommand(const CommandArgs& args, CommandIO io) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (a == "--screen" && value(o.screen)) {
+        } else if (a == "--lang" && value(o.lang)) {
+        } else if (a == "--screenshot" && value(o.file)) {
+        } else if (a == "--mission" && value(text)) {
+            try {
+                o.mission = std::stoi(text);
+            } catch (const std::exception&) {
+                io.err << "ui: --mission takes a number\n" << Usage;
+                return ExitCode::Error;
+            }
+        } else if (a == "--race-seconds" && value(text)) {
+            try {
+                o.raceSeconds = std::stod(text);
+            } catch (const std::exception&) {
+                o.raceSeconds = -1;
+            }
+            if (!(o.raceSeconds >= 0 && o.raceSeconds <= 600)) {
+                io.err << "ui: --race-seconds takes 0..600\n" << Usage;
+                return ExitCode::Error;
+            }
+        } else if (a == "--size" && value(text)) {
+            const auto x = text.find('x');
+            try {
+                o.width = std::stoi(text.substr(0, x));
+                o.height = std::stoi(text.substr(x + 1));
+            } catch (const std::exception&) {
+                o.width = o.height = 0;
+            }
+            if (x == std::string::npos || o.width < 64 || o.height < 64 || o.width > 8192 ||
+                o.height > 8192) {
+                io.err << "ui: --size takes WxH between 64 and 8192\n" << Usage;
+                return ExitCode::Error;
+            }
+        } else if (a == "--help" || a == "-h") {
+            io.out << Usage;
+            return ExitCode::Ok;
+        } else {
+            io.err << "ui: unexpected argument " << a << "\n" << Usage;
+            return ExitCode::Error;
+        }
+    }
+    if (o.screen.empty() || o.file.empty()) {
+        io.err << Usage;
+        return ExitCode::Error;
+    }
+    if (o.lang != "fa" && o.lang != "en") {
+        io.err << "ui: --lang is fa or en\n";
+        return ExitCode::Error;
+    }
+    const std::optional<SECTION> section = SectionByName(o.screen);
+    const std::optional<POPUP> popup = section ? std::nullopt : PopupByName(o.screen);
+    if (!section && !popup) {
+        io.err << "ui: no section or popup named " << o.screen << "\n";
+        return ExitCode::Error;
+    }
+    // Offscreen drawing needs no display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ScratchData scratch;
+    engine::Prefs::SetString(GameDic::OverrideLangKey, o.lang);
+    // The language follows the preference only in builds of the World region; the ui tool
+    // always shows the asked one.
+    for (AppStore& store : GameDic::Stores)
+        store.Region = MarketRegion::World;
+    try {
+        int code = ExitCode::Ok;
+        if (section && (*section == SECTION::MissionStarting || *section == SECTION::MissionAction ||
+                        *section == SECTION::Pause))
+            code = RaceScreen(o, *section, io);
+        else
+            code = MenuScreen(o, section, popup, io);
+        if (code == ExitCode::Ok)
+            io.out << "ui: " << o.screen << " (" << o.lang << ") written to " << o.file << "\n";
+        return code;
+    } catch (const std::exception& e) {
+        io.err << "ui: " << e.what() << "\n";
+        return ExitCode::Error;
+    }
 }

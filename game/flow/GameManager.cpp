@@ -19,6 +19,7 @@
 #include "game/host/AndroidPlugin.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
+#include "game/menus/GUITopContainer.h"
 #include "game/net/PacketManager.h"
 #include "game/profile/GameClient.h"
 
@@ -228,7 +229,7 @@ void GameManager::Update() {
     GUIManager* gui = GUIManager::Me;
     if (!gui)
         return;
-    switch (gui->CurrentSection) {
+    switch (GUIManager::CurrentSectionValue()) {
     case SECTION::LoadMission:
     case SECTION::Home:
         if (AsyncOpMainBase) {
@@ -264,10 +265,8 @@ void GameManager::Update() {
 void GameManager::MainBaseLoadingIsDone() {
     GUIManager* gui = GUIManager::Me;
     if (gui) {
-        gui->TopBorderVisible = true;
-        gui->TopBarVisible = true;
-        gui->BottomBarVisible = true;
-        gui->MenuAudioListener = true;
+        gui->SetMenuChrome(true);
+        gui->SetMenuAudioListener(true);
     }
     if (MissionTimeParent)
         MissionTimeParent->SetActive(false);
@@ -277,8 +276,8 @@ void GameManager::MainBaseLoadingIsDone() {
         FirstTimeMainBase = false;
     }
     GameMode = Game_MODE::MainBase;
-    if (gui)
-        gui->TopBarVisible = true;
+    if (gui && gui->TopWidget)
+        gui->TopWidget->Show(0.0f, "");
     if (MainBaseManager::Me)
         MainBaseManager::Me->gameObject().SetActive(true);
     AsyncOpMainBase.reset();
@@ -296,11 +295,8 @@ void GameManager::MainBaseLoadingIsDone() {
 
 void GameManager::MissionLoadingIsDone() {
     GUIManager* gui = GUIManager::Me;
-    if (gui) {
-        gui->TopBorderVisible = false;
-        gui->TopBarVisible = false;
-        gui->BottomBarVisible = false;
-    }
+    if (gui)
+        gui->SetMenuChrome(false);
     if (MissionTimeParent)
         MissionTimeParent->SetActive(true);
     AsyncOpMission.reset();
@@ -311,7 +307,7 @@ void GameManager::MissionLoadingIsDone() {
     if (AudioManager::Me)
         AudioManager::Me->PlayMissionMusic();
     if (gui)
-        gui->MenuAudioListener = false;
+        gui->SetMenuAudioListener(false);
     RefreshGraphicsQuality();
 }
 

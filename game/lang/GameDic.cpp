@@ -74,6 +74,8 @@ std::vector<std::unique_ptr<GameLang>> GameDic::BuiltinLangs() {
     std::vector<std::unique_ptr<GameLang>> langs;
     langs.push_back(
         std::make_unique<GameLang>(EnumLangs::fa, Alignment::RightToLeft, std::string(BuiltinDicfa())));
+    // Persian labels draw with the Naskh faces.
+    langs.back()->Fonts = {{"Sans", "Persian"}, {"SansBold", "PersianBold"}};
     langs.push_back(
         std::make_unique<GameLang>(EnumLangs::en, Alignment::LeftToRight, std::string(BuiltinDicen())));
     return langs;

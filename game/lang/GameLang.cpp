@@ -4,7 +4,13 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIKit.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/lang/GameDic.h"
 
@@ -109,6 +115,54 @@ void GameLang::Init() {
         scale.x = -scale.x;
         transform->SetLocalScale(scale);
     }
+    if (engine::World* world = engine::World::Current())
+        ApplyToInterface(*world);
+}
+
+namespace {
+
+template <class Labels, class Sprites, class Buttons>
+int ApplyTo(const GameLang& lang, const Labels& labels, const Sprites& sprites, const Buttons& buttons) {
+    int replaced = 0;
+    for (engine::UILabel* label : labels) {
+        if (std::optional<std::string> font = lang.ReplaceFont(label->font))
+            label->font = *font;
+        const std::string before = label->text;
+        const LabelResult result = lang.ReplaceLabel(before);
+        if (result.Align == LabelAlign::Left)
+            label->alignment = engine::TextAlign::Left;
+        else if (result.Align == LabelAlign::Right)
+            label->alignment = engine::TextAlign::Right;
+        if (result.Text != before) {
+            label->text = GameLang::TextForDisplay ? GameLang::TextForDisplay(result.Text) : result.Text;
+            ++replaced;
+        }
+    }
+    for (engine::UISprite* sprite : sprites)
+        sprite->spriteName = lang.ReplaceSprite(sprite->spriteName);
+    for (engine::UIButton* button : buttons) {
+        ButtonSprites names{button->normalSprite, button->hoverSprite, button->pressedSprite,
+                            button->disabledSprite};
+        lang.ReplaceButtonSprites(names);
+        button->normalSprite = names.Normal;
+        button->hoverSprite = names.Hover;
+        button->pressedSprite = names.Pressed;
+        button->disabledSprite = names.Disabled;
+    }
+    return replaced;
+}
+
+} // namespace
+
+int GameLang::ApplyToInterface(engine::World& world) const {
+    return ApplyTo(*this, engine::UIKit::AllLabels(world), engine::UIKit::AllSprites(world),
+                   engine::UIKit::AllButtons(world));
+}
+
+int GameLang::ApplyToInterface(engine::GameObject& root) const {
+    return ApplyTo(*this, root.GetComponentsInChildren<engine::UILabel>(true),
+                   root.GetComponentsInChildren<engine::UISprite>(true),
+                   root.GetComponentsInChildren<engine::UIButton>(true));
 }
 
 bool GameLang::LoadDicText(std::string_view text) {

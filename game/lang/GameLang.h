@@ -13,8 +13,10 @@
 #include <vector>
 
 namespace engine {
+class GameObject;
 class Transform;
-}
+class World;
+} // namespace engine
 
 enum class EnumLangs { fa = 0, ar = 1, en = 2, fr = 3, it = 4, es = 5, gr = 6, jp = 7, ch = 8, ru = 9 };
 enum class Alignment { LeftToRight = 0, RightToLeft = 1 };
@@ -67,9 +69,21 @@ public:
 
     // Called once after the bootstrap has tried to download a fresh file. Outside debug levels: the
     // device copy (LocalDicPath with this language's code) is written from DicFile, enciphered, when
-    // missing, then deciphered and read with LoadDicText. Then MirrorObjects are mirrored. Never
-    // throws: problems are logged and the current lists stay.
+    // missing, then deciphered and read with LoadDicText. Then MirrorObjects are mirrored and the
+    // interface of the current world is translated (ApplyToInterface). Never throws: problems are
+    // logged and the current lists stay.
     void Init();
+
+    // The interface pass over every label, sprite and button of the world's loaded scenes
+    // (inactive ones included), or of one tree (a screen built after Init): label fonts swapped
+    // (Fonts), "$Right" / "$Left" alignments set, "%name%" placeholders replaced by their StTexts
+    // value (made ready for display by TextForDisplay), sprite names and button sprite names
+    // replaced (SpNames). Returns how many labels got a new text.
+    int ApplyToInterface(engine::World& world) const;
+    int ApplyToInterface(engine::GameObject& root) const;
+    // Turns a translated text into what a label draws (the menus install the right-to-left shaping
+    // step here); unset, texts are used as they are.
+    static inline std::string (*TextForDisplay)(const std::string&) = nullptr;
 
     // Reads a dictionary text: split at "\n" (one final line break is not a line); with more than 3
     // lines, lines 1 to 4 replace StTexts, DyTexts, DBTexts and MissionScripts in that order. The

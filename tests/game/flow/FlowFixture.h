@@ -73,7 +73,7 @@ protected:
     bool RunToHome(double maxSeconds = 10.0) {
         return runner->RunUntil(
             [] {
-                return GUIManager::Me && GUIManager::Me->CurrentSection == SECTION::Home &&
+                return GUIManager::Me && GUIManager::CurrentSectionValue() == SECTION::Home &&
                        GameManager::GameMode == Game_MODE::MainBase;
             },
             static_cast<int>(maxSeconds * 60));

@@ -116,7 +116,7 @@ TEST_F(FlowTest, VersionGate) {
         EXPECT_EQ(host.CountOf("showUpgradeMessage"), c.forced ? 1u : 0u);
         EXPECT_EQ(host.CountOf("showOptionalUpgradeMessage"), c.optional ? 1u : 0u);
         if (!c.starts) {
-            EXPECT_EQ(GUIManager::Me->CurrentSection, SECTION::SplashScreen);
+            EXPECT_EQ(GUIManager::CurrentSectionValue(), SECTION::SplashScreen);
         }
     }
 }
@@ -209,10 +209,10 @@ TEST_F(FlowTest, LevelUpDialogModelsAndGraphics) {
     Start();
     ASSERT_TRUE(RunToHome());
     runner->RunSeconds(1.0);
-    EXPECT_EQ(GUIManager::Me->CurrentPopup, POPUP::None) << "no level-up gold, no dialog";
+    EXPECT_EQ(GUIManager::CurrentPopupValue(), POPUP::None) << "no level-up gold, no dialog";
     MissionManager::Me->LevelUpGold = 20;
     GameManager::Me->ShowLevelUpDialog();
-    EXPECT_EQ(GUIManager::Me->CurrentPopup, POPUP::LevelUp);
+    EXPECT_EQ(GUIManager::CurrentPopupValue(), POPUP::LevelUp);
 
     MissionManager::Me->TexMaps = {"none", "Level 1"};
     MissionManager::Me->SampleBikeObjects = {"bike0", "bike1"};

@@ -3,7 +3,11 @@
 #include "common/Cipher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/db/CommonDB.h"
 
@@ -258,4 +262,47 @@ TEST(GameLangLabels, SpritesButtonsAndFonts) {
 
     EXPECT_EQ(lang.ReplaceFont("Latin Bold"), "Naskh Bold");
     EXPECT_FALSE(lang.ReplaceFont("Latin").has_value());
+}
+
+TEST(GameLangLabels, TheInterfacePassReachesEveryLabelSpriteAndButtonOfTheWorld) {
+    GameLang rtl;
+    rtl.LangAlign = Alignment::RightToLeft;
+    rtl.StTexts = {{"%title%", "عنوان"}};
+    rtl.SpNames = {{"Flag en", "Flag fa"}, {"Button Normal", "Button Normal fa"}};
+    rtl.Fonts = {{"Sans", "Persian"}};
+    GameLang ltr = rtl;
+    ltr.LangAlign = Alignment::LeftToRight;
+    auto* const previous = GameLang::TextForDisplay;
+    GameLang::TextForDisplay = [](const std::string& text) { return "[" + text + "]"; };
+    for (const GameLang* lang : {&rtl, &ltr}) {
+        engine::World world;
+        engine::GameObject& screen = world.CreateObject("Screen");
+        engine::GameObject& hidden = world.CreateObject("Hidden", &screen);
+        hidden.SetActive(false); // inactive parts of screens are translated too
+        auto& title = world.CreateObject("Title", &hidden).AddComponent<engine::UILabel>();
+        title.text = "%title%$Right";
+        auto& plain = world.CreateObject("Plain", &screen).AddComponent<engine::UILabel>();
+        plain.text = "1/3";
+        plain.font = "SansBold";
+        auto& flag = world.CreateObject("Flag", &hidden).AddComponent<engine::UISprite>();
+        flag.spriteName = "Flag en";
+        auto& button = world.CreateObject("Ok", &screen).AddComponent<engine::UIButton>();
+        button.normalSprite = "Button Normal";
+        button.disabledSprite = "Button Disabled";
+
+        EXPECT_EQ(lang->ApplyToInterface(world), 1);
+        EXPECT_EQ(title.text, "[عنوان]") << "the value made ready for display, the suffix dropped";
+        EXPECT_EQ(title.alignment, lang == &rtl ? engine::TextAlign::Right : engine::TextAlign::Left);
+        EXPECT_EQ(title.font, "Persian");
+        EXPECT_EQ(plain.text, "1/3");
+        EXPECT_EQ(plain.font, "SansBold") << "no swap for that font";
+        EXPECT_EQ(flag.spriteName, "Flag fa");
+        EXPECT_EQ(button.normalSprite, "Button Normal fa");
+        EXPECT_EQ(button.disabledSprite, "Button Disabled");
+
+        // A second pass (a screen built later) leaves what was translated alone.
+        EXPECT_EQ(lang->ApplyToInterface(screen), 0);
+        EXPECT_EQ(title.text, "[عنوان]");
+    }
+    GameLang::TextForDisplay = previous;
 }

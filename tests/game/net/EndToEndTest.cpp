@@ -116,7 +116,7 @@ protected:
     bool StartToHome() {
         Start();
         return Run([] {
-            return GUIManager::Me && GUIManager::Me->CurrentSection == SECTION::Home &&
+            return GUIManager::Me && GUIManager::CurrentSectionValue() == SECTION::Home &&
                    GameManager::GameMode == Game_MODE::MainBase;
         });
     }

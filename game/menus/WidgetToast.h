@@ -1,0 +1,23 @@
+// A short text that fades in along the show curve and straight out along the hide curve; its
+// time on screen is set through AnimationTimeMultiplyer (GUIManager::ShowToast).
+#pragma once
+
+#include "game/menus/MenuWidget.h"
+
+namespace engine {
+class UIWidget;
+class UILabel;
+} // namespace engine
+
+class WidgetToast : public engine::ComponentT<WidgetToast, MenuWidget> {
+public:
+    engine::UIWidget* CenterContainer = nullptr; // the child "Center Container"
+    engine::UILabel* lblMainText = nullptr;
+
+    // The base show, the text into lblMainText, and at once a hide queued behind it.
+    void Show(float delay, const std::string& serializedData) override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+};

@@ -1,0 +1,70 @@
+// The game's own menus as built from the layouts: every section and popup has its row, the
+// chrome starts hidden and the flow's path through the sections works on them.
+#include "engine/app/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UILabel.h"
+#include "game/lang/GameDic.h"
+#include "game/menus/FPSDisplay.h"
+#include "game/menus/GUIBottom.h"
+#include "game/menus/GUIManager.h"
+#include "game/menus/GUITopContainer.h"
+#include "game/menus/MenuWidget.h"
+#include "game/menus/WidgetExit.h"
+#include "game/menus/WidgetToast.h"
+
+#include <gtest/gtest.h>
+
+TEST(MenuShell, BuildsEveryScreenFromItsLayoutsInBothLanguages) {
+    for (EnumLangs lang : {EnumLangs::en, EnumLangs::fa}) {
+        SCOPED_TRACE(EnumLangName(lang));
+        GameDic::ResetToBuildDefaults();
+        GameDic::Init();
+        for (const auto& l : GameDic::Langs)
+            if (l->EnumLang == lang)
+                GameDic::Lang = l.get();
+        engine::ScopedLogCapture log;
+        {
+            engine::World world;
+            engine::HeadlessRunner runner(world);
+            GUIManager& gui = world.CreateObject("UIManager").AddComponent<GUIManager>();
+            for (const auto& line : log.Lines())
+                EXPECT_EQ(line.text.find("does not build"), std::string::npos) << line.text;
+            ASSERT_NE(GUIManager::GuiCamera, nullptr);
+            for (int s = 1; s <= static_cast<int>(SECTION::OnlineMission); ++s)
+                EXPECT_NE(gui.FindSection(static_cast<SECTION>(s)), nullptr) << s;
+            for (int p = 1; p <= static_cast<int>(POPUP::PrivacyPolicy); ++p)
+                EXPECT_NE(gui.FindPopup(static_cast<POPUP>(p)), nullptr) << p;
+            EXPECT_NE(GUIManager::Popup<WidgetExit>(), nullptr);
+            ASSERT_NE(gui.TopWidget, nullptr);
+            ASSERT_NE(gui.TopWidget->lblGold, nullptr);
+            ASSERT_NE(gui.BottomWidget, nullptr);
+            EXPECT_NE(gui.BottomWidget->btn4, nullptr);
+            ASSERT_NE(gui.ToastScreen, nullptr);
+            EXPECT_NE(gui.ToastScreen->lblMainText, nullptr);
+            EXPECT_NE(world.FindObjectsOfType<FPSDisplay>(true).size(), 0u);
+
+            runner.RunSeconds(1.0);
+            EXPECT_EQ(GUIManager::CurrentSectionValue(), SECTION::SplashScreen);
+            EXPECT_FALSE(gui.TopWidget->gameObject().activeSelf()) << "the chrome waits for the garage";
+            gui.SetMenuChrome(true);
+            GUIManager::GoToSection(SECTION::Home, "");
+            runner.RunSeconds(1.5);
+            EXPECT_TRUE(gui.TopWidget->gameObject().activeInHierarchy());
+            GUIManager::GoBacK();
+            runner.RunSeconds(1.0);
+            EXPECT_TRUE(GUIManager::Popup<WidgetExit>()->gameObject().activeInHierarchy());
+            EXPECT_EQ(gui.BottomWidget->lblBtn2->text, GUIManager::LangFix(GameDic::tr(Dic::garage)));
+
+            // No label of the built menus still shows a placeholder.
+            for (engine::UILabel* label : world.FindObjectsOfType<engine::UILabel>(true)) {
+                const std::string& t = label->text;
+                EXPECT_FALSE(t.size() > 2 && t.front() == '%' && t.find('%', 1) != std::string::npos)
+                    << label->gameObject().name() << ": " << t;
+                EXPECT_EQ(t.find('$'), std::string::npos) << label->gameObject().name() << ": " << t;
+            }
+        }
+        GameDic::ResetToBuildDefaults();
+    }
+}
