@@ -14,11 +14,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -447,6 +449,32 @@ void Renderer::DrawScene(World& world, Camera& camera, int width, int height) {
         const Material* m = s->material.get();
         m_items.push_back({m->state.renderQueue, m->shader().get(), m, m_shadowQuad.get(), 0,
                            glm::length(at - m_cameraPos), model});
+    }
+
+    // Particles and trails: world-space geometry rebuilt for this camera, one item each.
+    const glm::vec3 camRight = camera.transform().right(), camUp = camera.transform().up();
+    const auto onMask = [&](const Component& c) {
+        return &c.world() == &world && (camera.cullingMask & (1u << (c.gameObject().layer() & 31)));
+    };
+    for (ParticleSystem* ps : ParticleSystem::allSystems()) {
+        if (!onMask(*ps) || ps->particleCount() == 0)
+            continue;
+        const glm::vec4 sphere = ps->boundingSphere();
+        if (!frustum.Visible(sphere) || !ps->BuildQuads(m_cameraPos, camRight, camUp))
+            continue;
+        const Material& m = ps->drawMaterial();
+        m_items.push_back({m.state.renderQueue, m.shader().get(), &m, &ps->mesh(), 0,
+                           glm::length(glm::vec3(sphere) - m_cameraPos), glm::mat4(1.0f)});
+    }
+    for (TrailRenderer* tr : TrailRenderer::allTrails()) {
+        if (!onMask(*tr) || tr->segmentCount() == 0)
+            continue;
+        const glm::vec4 sphere = tr->boundingSphere();
+        if (!frustum.Visible(sphere) || !tr->BuildRibbon(m_cameraPos))
+            continue;
+        const Material& m = tr->drawMaterial();
+        m_items.push_back({m.state.renderQueue, m.shader().get(), &m, &tr->mesh(), 0,
+                           glm::length(glm::vec3(sphere) - m_cameraPos), glm::mat4(1.0f)});
     }
 
     // Sort: state changes first for opaque work, depth for blended work.

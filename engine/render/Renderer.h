@@ -1,6 +1,7 @@
-// Draws a World: every live camera in depth order, each with the live MeshRenderers
-// and BlobShadows of the world on its culling mask (outside the camera's view they are
-// skipped), lit by the world's first live directional Light and RenderSettings.
+// Draws a World: every live camera in depth order, each with the live MeshRenderers,
+// BlobShadows, ParticleSystems and TrailRenderers of the world on its culling mask
+// (outside the camera's view they are skipped), lit by the world's first live
+// directional Light and RenderSettings.
 //
 // Order within a camera: the sky (Skybox cameras), then by material render queue;
 // up to the transparent queue grouped by shader, material and mesh, from it on back to
