@@ -1,6 +1,7 @@
 #include "game/ride/Bike.h"
 
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/flow/GameManager.h"
+#include "game/mission/CheckPoint.h"
 #include "game/profile/GameClient.h"
 #include "game/ride/BikeAI.h"
 #include "game/ride/BikeController.h"
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +58,36 @@ constexpr float kRecoveryClearance = 4.0f;
 constexpr float kRecoveryLead = 2.0f;
 // Race time after the green light during which a slow bike is still starting, not stuck.
 constexpr float kStartGraceSeconds = 3.0f;
+
+// The checkpoints whose trigger a straight move from `from` to `to` passes through forwards,
+// from in front of the box to beyond it, in the order the move meets them. A teleport that
+// lands inside a trigger is reported by the physics as an entry; one that jumps right across
+// it is not.
+std::vector<std::pair<float, CheckPoint*>> CheckpointsCrossed(const glm::vec3& from, const glm::vec3& to) {
+    std::vector<std::pair<float, CheckPoint*>> crossed;
+    if (!PathAI::Me)
+        return crossed;
+    for (CheckPoint* c : PathAI::Me->CheckPoints) {
+        if (!c)
+            continue;
+        const engine::BoxCollider* box = c->gameObject().GetComponent<engine::BoxCollider>();
+        if (!box)
+            continue;
+        const engine::Transform& tr = c->transform();
+        const glm::quat inv = glm::inverse(tr.rotation());
+        const glm::vec3 a = inv * (from - tr.position()) - box->center();
+        const glm::vec3 b = inv * (to - tr.position()) - box->center();
+        const glm::vec3 half = box->size() * 0.5f;
+        if (!(a.z < -half.z && b.z > half.z))
+            continue;
+        const float t = (0.0f - a.z) / (b.z - a.z); // where the move meets the middle of the box
+        const glm::vec3 p = a + (b - a) * t;
+        if (std::fabs(p.x) <= half.x && std::fabs(p.y) <= half.y)
+            crossed.emplace_back(t, c);
+    }
+    std::sort(crossed.begin(), crossed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    return crossed;
+}
 
 } // namespace
 
@@ -282,6 +315,11 @@ void Bike::Recover() {
         WaypointPosIndex = best;
         pos = lanes[static_cast<std::size_t>(best)] + lead;
     }
+    // A bike put back beyond a checkpoint it had not reached yet has covered that stretch:
+    // it passes the checkpoint here, or its lap would never count (checkpoints are taken
+    // only in order).
+    for (const auto& crossed : CheckpointsCrossed(transform().position(), pos))
+        crossed.second->OnBikeEnter(*this);
     if (BikeControl && BikeControl->MyRigidBody) {
         engine::Rigidbody& body = *BikeControl->MyRigidBody;
         body.SetPosition(pos);

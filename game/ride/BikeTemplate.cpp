@@ -107,7 +107,14 @@ BikeTemplate MakeDefault() {
     t.Wheel.Damper = 4500.0f;
     t.Wheel.TargetPosition = 0.5f;
     t.Wheel.WheelDampingRate = 0.25f;
-    t.Wheel.ForceAppPointDistance = 0.0f;
+    // The tyre forces act at the height of the centre of mass (0.35 m, every model), so that
+    // driving and braking do not pitch the body and move load between the wheels. The body
+    // cannot roll and both tyres share one curve whose force follows the load; with the
+    // static load the front and rear grip balance exactly about the centre of mass, and the
+    // load that braking would move forward takes grip from the rear: every hard stop with a
+    // little steering then swung the tail out and spun the bike. The lean and the pitch the
+    // rider sees are drawn, not simulated.
+    t.Wheel.ForceAppPointDistance = 0.35f;
 
     // The measured speed is used as it is.
     t.SpeedScale = PiecewiseLinear({{-400.0f, -400.0f}, {400.0f, 400.0f}});

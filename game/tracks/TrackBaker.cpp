@@ -10,20 +10,41 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr float MinMeshStep = 1.0f, MaxMeshStep = 5.0f; // metres between cross-sections
 constexpr float MeshTurnPerStep = 0.07f;                // radians of heading per cross-section
-constexpr float WaypointTurnPerStep = 0.2f;             // radians of heading per waypoint segment
+constexpr float WaypointTurnPerStep = 0.45f;            // radians of heading per waypoint segment
 constexpr float MinWaypointStep = 4.0f;                 // metres
+// The reach of a waypoint (PathAI.MinDistToWaypoin): a bike this close to its next waypoint
+// already steers for the one after. The segment lookup runs only every tenth physics step,
+// so a bike at speed covers several metres between lookups; with a reach of a metre it would
+// run past its lane point before the lookup moves it on, and the heading towards a point
+// just behind it swings round and throws the steering. The reach is as long as MaxReach
+// (about one lookup interval at 200 km/h) but never so long that a bike could be taken for
+// near a waypoint it has already left behind, or one further along that is not its next.
+constexpr float MaxReach = 12.0f;
+constexpr float ReachClearance = 0.9f; // share of the nearest wrong waypoint's distance
+// The first waypoint sits this far past the start line, so that a bike that steers early
+// for the second waypoint has already crossed the line: the race order adds the lap being
+// finished only while the start waypoint is a bike's next one and the line is still ahead.
+constexpr float FirstWaypointPastStart = MaxReach + 2.0f;
 constexpr float MinAxisDelta = 0.05f; // metres: waypoint segments never run exactly along an axis
 
 // Corner radii (metres) below which the computer riders need the slower light classes; from
 // the light speeds (85 / 135 / 190 km/h) at about 1.2 g of cornering.
 constexpr float RedRadius = 120, OrangeRadius = 240, YellowRadius = 500;
-// How far ahead of a corner the slower class starts, so that riders brake in time.
-constexpr float RedLead = 120, OrangeLead = 80, YellowLead = 50;
+// How the classes are laid out ahead of a corner: a rider is assumed to brake at BrakingDecel
+// (m/s², below what the brakes give, to leave room for the computer riders' weaving and
+// reaction), to be down to the corner's speed BrakeMargin metres before the corner, and to
+// see a corner from CornerLeadIn metres behind the waypoint on (a waypoint inside a corner
+// keeps its class). Green, which the riders take for no limit at all, is given only where a
+// bike at GreenApproachKmh (about the fastest top speed) could still slow down in time.
+constexpr float BrakingDecel = 6.0f, BrakeMargin = 25.0f, CornerLeadIn = 5.0f, ApproachLook = 800.0f;
+constexpr float GreenApproachKmh = 300.0f;
 // Signs: sharp below SharpRadius, mild below MildRadius, shown from SignLead metres before.
 constexpr float SharpRadius = 90, MildRadius = 250, SignLead = 100;
 
@@ -111,6 +132,68 @@ void AddWall(TrackMesh& mesh, const std::vector<Section>& sections, float offset
                 mesh.indices.insert(mesh.indices.end(), {b, a, d, b, d, c});
         }
     }
+}
+
+// The longest reach (up to MaxReach) at which the lookup's "near a waypoint" test can only
+// find the segment a bike is on or the one after it: for points across the corridor between
+// each pair of waypoints, the distance to every waypoint that is neither of the two nor the
+// one after them.
+float WaypointReach(const BakedTrack& t, const CentreLine& line) {
+    const std::size_t n = t.waypoints.size();
+    if (n < 4)
+        return 1.0f;
+    // Waypoints sorted by X, so that each point only looks at those within reach along X.
+    std::vector<std::pair<float, std::size_t>> byX;
+    for (std::size_t j = 0; j < n; ++j)
+        byX.emplace_back(t.waypoints[j].position.x, j);
+    std::sort(byX.begin(), byX.end());
+    const float offsets[] = {-0.5f * t.PathWidth, -t.WaypointWidth, 0.0f, t.WaypointWidth,
+                             0.5f * t.PathWidth};
+    float nearest = MaxReach / ReachClearance;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float from = t.waypoints[i].distance;
+        float to = t.waypoints[(i + 1) % n].distance;
+        if (to <= from)
+            to += t.length;
+        for (float d = from; d <= to; d += 2.0f) {
+            glm::vec3 f, r, u;
+            line.Frame(d, f, r, u);
+            const glm::vec3 c = line.At(d).position;
+            for (float o : offsets) {
+                const glm::vec3 p = c + r * o;
+                auto it =
+                    std::lower_bound(byX.begin(), byX.end(), std::make_pair(p.x - nearest, std::size_t{0}));
+                for (; it != byX.end() && it->first <= p.x + nearest; ++it) {
+                    const std::size_t j = it->second;
+                    const std::size_t ahead = (j + n - i) % n; // 0: w_i, 1: w_i+1, 2: w_i+2
+                    if (ahead <= 2)
+                        continue;
+                    nearest = std::min(nearest, glm::distance(p, t.waypoints[j].position));
+                }
+            }
+        }
+    }
+    return std::max(1.0f, nearest * ReachClearance);
+}
+
+// The wanted speeds of the classes (the database's light speeds), km/h.
+constexpr float LightSpeedKmh[] = {400, 190, 135, 85}; // Green, Yellow, Orange, Red
+
+Waypoint::LIGHT LightForApproach(const CentreLine& line, float d) {
+    float allowed = 1e9f; // (m/s)² at the waypoint
+    for (float x = -CornerLeadIn; x <= ApproachLook; x += 2.0f) {
+        const float k = line.MaxCurvature(d + x, d + x + 2.0f);
+        if (k <= 0.0f)
+            continue;
+        const float corner = LightSpeedKmh[static_cast<int>(LightForRadius(1.0f / k))] / 3.6f;
+        allowed = std::min(allowed, corner * corner + 2.0f * BrakingDecel * std::max(x - BrakeMargin, 0.0f));
+    }
+    for (int c = 0; c < 4; ++c) {
+        const float v = (c == 0 ? GreenApproachKmh : LightSpeedKmh[c]) / 3.6f;
+        if (v * v <= allowed)
+            return static_cast<Waypoint::LIGHT>(c);
+    }
+    return Waypoint::LIGHT::Red;
 }
 
 } // namespace
@@ -223,13 +306,13 @@ BakedTrack BakeTrack(const TrackDef& def) {
 
     // --- path settings ---
     t.PathWidth = t.maxWidth + def.left.verge + def.right.verge;
-    t.MinDistToWaypoin = 1;
     t.WaypointWidth = def.laneFraction * t.minWidth;
     t.WaypointPositionCnt = def.lanes;
 
     // --- waypoints: every waypointSpacing metres, closer where the line turns ---
     std::vector<float> wpDist;
-    for (float d = 0; d < length;) {
+    const float firstWaypoint = std::min(FirstWaypointPastStart, length * 0.05f);
+    for (float d = firstWaypoint; d < length;) {
         wpDist.push_back(d);
         float step = def.waypointSpacing;
         for (int pass = 0; pass < 4; ++pass) {
@@ -252,19 +335,12 @@ BakedTrack BakeTrack(const TrackDef& def) {
         line.Frame(d, f, r, u);
         w.rotation = FrameRotation(f, r, u);
 
-        // Light class: the slowest class any corner within its lead distance needs.
+        // Light class: the fastest class from which a rider braking at BrakingDecel still
+        // comes down to what every corner ahead needs by the time it gets there; so a fast
+        // straight ends in a staircase of classes (yellow, orange, red) before a tight corner.
         w.light = Waypoint::LIGHT::Green;
-        if (def.autoLights) {
-            const auto need = [&](float lead, float radius) {
-                return line.MaxCurvature(d - 5, d + lead) * radius > 1;
-            };
-            if (need(RedLead, RedRadius))
-                w.light = Waypoint::LIGHT::Red;
-            else if (need(OrangeLead, OrangeRadius))
-                w.light = Waypoint::LIGHT::Orange;
-            else if (need(YellowLead, YellowRadius))
-                w.light = Waypoint::LIGHT::Yellow;
-        }
+        if (def.autoLights)
+            w.light = LightForApproach(line, d);
         for (const TrackLightZone& z : def.lights)
             if (InZone(d, z))
                 w.light = z.light;
@@ -302,6 +378,8 @@ BakedTrack BakeTrack(const TrackDef& def) {
             last.x = std::fabs(up - before) >= MinAxisDelta ? up : down;
         }
     }
+
+    t.MinDistToWaypoin = WaypointReach(t, line);
 
     // --- checkpoints ---
     const float corridor = t.maxWidth + def.left.verge + def.left.runoff + def.right.verge + def.right.runoff;

@@ -295,3 +295,48 @@ TEST(MissionAssetsTest, RadarCalibrationAndBillboards) {
     EXPECT_EQ(assets.matBillboards[1].MainTex, "server-b.png");
     EXPECT_EQ(assets.matBillboards[2].MainTex, "c.png");
 }
+
+// A bike put back on the track by the recovery may land beyond a checkpoint it had not
+// reached: the stretch is covered, so the checkpoint counts (in order, as always). Each case
+// puts checkpoint `moved` across the segment `ahead` metres short of waypoint `next` (its
+// trigger box 3 m deep) and the stuck bike `start` metres short of that waypoint; the
+// recovery takes it onto the waypoint's line (and 2 m along the next segment, which turns
+// square here).
+TEST_F(MissionFixture, ARecoveryAcrossACheckpointPassesIt) {
+    struct Case {
+        const char* what;
+        int next, moved;
+        float ahead, start;
+        int checkpointNo, wantCheckpointNo, wantLapNo;
+    } cases[] = {
+        {"lands beyond the next checkpoint", 1, 1, 2, 4, 0, 1, 1},
+        {"lands beyond the start line at the end of the lap", 0, 0, 2, 4, 3, 0, 2},
+        {"a checkpoint out of order still waits", 2, 2, 2, 4, 0, 0, 1},
+        {"lands inside the trigger: the physics reports that entry", 1, 1, 0.5f, 4, 0, 0, 1},
+        {"the checkpoint lies behind the bike", 1, 1, 8, 4, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown(); // a fresh race for every case
+        SetUp();
+        Prepare();
+        Freeze();
+        Bike& bike = *manager->Bikes[1];
+        bike.WaypointPosIndex = 2; // the middle lane: the recovery lands on the waypoint's line
+        Place(bike, c.next, c.start, 1, c.checkpointNo);
+        const auto& wps = PathAI::Me->Waypoints;
+        Waypoint* to = wps[static_cast<std::size_t>(c.next == 0 ? wps.size() - 1 : c.next)];
+        const glm::vec3 along = glm::normalize(to->transform().position() - bike.transform().position());
+        CheckPoint& cp = *PathAI::Me->CheckPoints[static_cast<std::size_t>(c.moved)];
+        cp.transform().SetPositionAndRotation(
+            to->transform().position() - along * c.ahead,
+            glm::angleAxis(std::atan2(along.x, along.z), glm::vec3(0, 1, 0)));
+        auto& box = cp.gameObject().AddComponent<engine::BoxCollider>();
+        box.SetSize({20, 6, 3});
+        box.SetIsTrigger(true);
+
+        bike.Recover();
+        EXPECT_EQ(bike.CheckpointNo, c.wantCheckpointNo);
+        EXPECT_EQ(bike.LapNo, c.wantLapNo);
+    }
+}

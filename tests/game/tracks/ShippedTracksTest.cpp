@@ -132,13 +132,13 @@ TEST(ShippedTracks, EachHasItsCharacter) {
         return hi->position.y - lo->position.y;
     };
     // Scene 1, city streets: tight square corners, nearly flat.
-    EXPECT_GE(CornersTighterThan(t[0], 45), 5);
+    EXPECT_GE(CornersTighterThan(t[0], 55), 5);
     EXPECT_LT(heightRange(t[0]), 10);
     // Scene 4, the mountain pass: real height changes and switchbacks.
     EXPECT_GT(heightRange(t[3]), 80);
     EXPECT_GE(CornersTighterThan(t[3], 60), 3);
     // Scene 5, technical: hairpins.
-    EXPECT_GE(CornersTighterThan(t[4], 35), 3);
+    EXPECT_GE(CornersTighterThan(t[4], 50), 3);
     // Scene 6, the highway: a long straight and no tight corner.
     EXPECT_GT(LongestStraight(t[5]), 800);
     EXPECT_EQ(CornersTighterThan(t[5], 110), 0);

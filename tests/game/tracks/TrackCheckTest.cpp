@@ -127,7 +127,7 @@ TEST(TrackBake, CircleWaypointsAreInOrderAndOffTheZAxis) {
 
 TEST(TrackBake, StraightAlongZKeepsTheLookupOffTheAxis) {
     // The stadium's straights run exactly along Z: the baked waypoints must not.
-    const BakedTrack t = BakeTrack(StadiumDef(600, 120));
+    const BakedTrack t = BakeTrack(StadiumDef(600, 30));
     for (std::size_t i = 0; i < t.waypoints.size(); ++i) {
         const auto& a = t.waypoints[i].position;
         const auto& b = t.waypoints[(i + 1) % t.waypoints.size()].position;
@@ -140,25 +140,39 @@ TEST(TrackBake, StraightAlongZKeepsTheLookupOffTheAxis) {
         const float z = t.waypoints[i].position.z;
         if (std::fabs(z) < 250)
             straightGap = std::max(straightGap, gap);
-        else if (std::fabs(z) > 350)
+        else if (std::fabs(z) > 305)
             cornerGap = std::min(cornerGap, gap);
     }
     EXPECT_LT(cornerGap, straightGap);
 }
 
 TEST(TrackBake, LightsAndSignsFollowTheCorners) {
-    // A stadium with 40 m corners: red and a sharp right sign before them, green on the straight.
-    const BakedTrack t = BakeTrack(StadiumDef(800, 40));
+    // A stadium with 40 m corners after 800 m of straight: green on the straight, then a
+    // staircase of slower classes down to red before the corner, and a sharp right sign.
+    const BakedTrack t = BakeTrack(StadiumDef(1600, 40));
     const auto at = [&](float d) {
         return *std::min_element(t.waypoints.begin(), t.waypoints.end(), [&](const auto& a, const auto& b) {
             return std::fabs(a.distance - d) < std::fabs(b.distance - d);
         });
     };
-    EXPECT_EQ(at(0).light, Waypoint::LIGHT::Green); // middle of the 800 m straight
-    EXPECT_EQ(at(0).sign, Waypoint::SIGN::None);
-    EXPECT_EQ(at(400).light, Waypoint::LIGHT::Red); // the corner begins
-    EXPECT_EQ(at(330).light, Waypoint::LIGHT::Red); // braking ahead of it
-    EXPECT_EQ(at(340).sign, Waypoint::SIGN::SharpRight);
+    EXPECT_EQ(at(20).light, Waypoint::LIGHT::Green); // middle of the straight
+    EXPECT_EQ(at(20).sign, Waypoint::SIGN::None);
+    EXPECT_EQ(at(820).light, Waypoint::LIGHT::Red); // in the corner
+    EXPECT_EQ(at(730).light, Waypoint::LIGHT::Red); // braking ahead of it
+    EXPECT_EQ(at(740).sign, Waypoint::SIGN::SharpRight);
+    // Along the straight the class never gets faster towards the corner, and every class
+    // appears: the riders brake in steps.
+    std::vector<int> seen;
+    for (const BakedWaypoint& w : t.waypoints) {
+        if (w.distance < 20 || w.distance > 800)
+            continue;
+        if (!seen.empty()) {
+            EXPECT_GE(static_cast<int>(w.light), seen.back()) << "at " << w.distance << " m";
+        }
+        seen.push_back(static_cast<int>(w.light));
+    }
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NE(std::find(seen.begin(), seen.end(), c), seen.end()) << "class " << c;
     EXPECT_EQ(LightForRadius(60), Waypoint::LIGHT::Red);
     EXPECT_EQ(LightForRadius(200), Waypoint::LIGHT::Orange);
     EXPECT_EQ(LightForRadius(400), Waypoint::LIGHT::Yellow);
