@@ -66,7 +66,11 @@ int Serve(const std::vector<std::string>& args, const std::filesystem::path& sel
         certFile = tls.cert.string();
         keyFile = tls.key.string();
     }
-    Store store((config.dataDir / "motocircuit.db").string());
+    Store::Options storeOptions;
+    storeOptions.maxBatch = config.commitBatch;
+    storeOptions.journalBytes = static_cast<std::int64_t>(config.journalMb) << 20;
+    storeOptions.checkpointIntervalMs = config.checkpointIntervalMs;
+    Store store((config.dataDir / "motocircuit.db").string(), storeOptions);
     FileStore files(config.dataDir / "files");
     GameService service(store, files, config);
     store.SetOnExternalChange([&service](SqliteConnection& conn) { service.OnExternalChange(conn); });

@@ -1,5 +1,6 @@
--- wrk script: PUT profile updates (the keys a race result sends) to random
--- players of the seeded store. Arguments: ids file, project, key.
+-- wrk script: PUT profile updates to random players of the seeded store,
+-- with the keys a race result sends (bikes_data, missions_data, trophy,
+-- money, milage) in the game's formats. Arguments: ids file, project, key.
 local ids = {}
 local project, key
 
@@ -11,13 +12,36 @@ function init(args)
     math.randomseed(os.time() + tonumber(tostring({}):sub(8), 16) % 100000)
 end
 
-local bikes = string.rep("1;2;3;4;0;0.95;0.9;0|", 24)
+local function bikes()
+    local parts = {}
+    for b = 1, 50 do
+        if b <= 6 then
+            parts[b] = string.format("HB1,LS%d,LT%d,LC%d,LB%d,MI%d.5,PO0.95,PT0.9,CO%d", math.random(0, 5),
+                math.random(0, 5), math.random(0, 5), math.random(0, 5), math.random(0, 4999), math.random(0, 7))
+        else
+            parts[b] = ""
+        end
+    end
+    return table.concat(parts, ";") .. ";"
+end
+
+local function missions()
+    local parts = {}
+    for m = 1, 100 do
+        if m <= 30 then
+            parts[m] = string.format("T%d.25,P%d,S%d", math.random(60, 119), math.random(1, 6), math.random(0, 3))
+        else
+            parts[m] = ""
+        end
+    end
+    return table.concat(parts, ";") .. ";"
+end
 
 function request()
     local id = ids[math.random(#ids)]
     local body = string.format(
-        '{"bikes_data":"%s","trophy":%d,"money":%d,"milage":%.2f}',
-        bikes, math.random(0, 20000), math.random(0, 100000), math.random() * 1000)
+        '{"bikes_data":"%s","missions_data":"%s","trophy":%d,"money":%d,"milage":%.1f}',
+        bikes(), missions(), math.random(0, 19999), math.random(1000, 100999), math.random(0, 99999) / 10)
     return wrk.format("PUT", "/api/" .. project .. "/client_id/" .. id .. "?p=" .. key,
         {["Content-Type"] = "application/json"}, body)
 end

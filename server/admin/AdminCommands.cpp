@@ -19,6 +19,7 @@
 #include <charconv>
 #include <fstream>
 #include <ostream>
+#include <random>
 #include <sstream>
 
 namespace server {
@@ -66,6 +67,52 @@ OJson Describe(SqliteConnection& conn, const AccountRow& account) {
     return j;
 }
 
+// A generated player with the whole document the game sends when it makes
+// its account (every key of a played profile, in the game's formats), so
+// that load tests update keys that exist, as the game's updates do.
+OJson SeedDocument(int i, std::mt19937_64& generator) {
+    auto random = [&](int below) { return static_cast<int>(generator() % static_cast<unsigned>(below)); };
+    std::string bikes;
+    for (int b = 0; b < 50; ++b) {
+        if (b < 6)
+            bikes += "HB1,LS" + std::to_string(random(6)) + ",LT" + std::to_string(random(6)) + ",LC" +
+                     std::to_string(random(6)) + ",LB" + std::to_string(random(6)) + ",MI" +
+                     std::to_string(random(5000)) + ".5,PO0.95,PT0.9,CO" + std::to_string(random(8));
+        bikes += ';';
+    }
+    std::string missions;
+    for (int m = 0; m < 100; ++m) {
+        if (m < 30)
+            missions += "T" + std::to_string(60 + random(60)) + ".25,P" + std::to_string(1 + random(6)) +
+                        ",S" + std::to_string(random(4));
+        missions += ';';
+    }
+    const int now = 1700000000 + random(10000000);
+    OJson doc = OJson::object();
+    doc["notif_id"] = "";
+    doc["name"] = "rider " + std::to_string(i);
+    doc["xp"] = random(5000);
+    doc["trophy"] = random(20000);
+    doc["money"] = 1000 + random(100000);
+    doc["gold"] = 100 + random(1000);
+    doc["milage"] = random(100000) / 10.0;
+    doc["bike_id"] = random(6);
+    doc["inv_cnt"] = 0;
+    doc["inv_redeem"] = false;
+    doc["gift_code"] = "none";
+    doc["install_brn"] = 0;
+    doc["install_skv"] = 0;
+    doc["install_trw"] = 0;
+    doc["join_telegram"] = 0;
+    doc["rate_us"] = 0;
+    doc["nxt_vid_time"] = now;
+    doc["nxt_vid_money_time"] = now;
+    doc["nxt_vid_gold_time"] = now;
+    doc["bikes_data"] = bikes;
+    doc["missions_data"] = missions;
+    return doc;
+}
+
 int Seed(SqliteConnection& conn, const std::vector<std::string>& args, AdminIO& io) {
     // seed N [--ids FILE]: N players with distinct scores, for load tests.
     int count = 0;
@@ -86,15 +133,10 @@ int Seed(SqliteConnection& conn, const std::vector<std::string>& args, AdminIO& 
             return Error;
         }
     }
+    std::mt19937_64 generator(RandomU64()); // made-up values need no cryptographic randomness
     WriteTransaction tx(conn);
     for (int i = 0; i < count; ++i) {
-        OJson doc = OJson::object();
-        doc["name"] = "rider " + std::to_string(i);
-        doc["xp"] = static_cast<int>(RandomU64() % 5000);
-        doc["trophy"] = static_cast<int>(RandomU64() % 20000);
-        doc["gold"] = 100;
-        doc["money"] = 1000;
-        const auto created = Accounts::Create(conn, doc, 256);
+        const auto created = Accounts::Create(conn, SeedDocument(i, generator), 256);
         if (ids)
             ids << created.id << "\n";
     }

@@ -28,6 +28,9 @@ struct ServerConfig {
     std::string certKey;                   // PEM private key of `cert`
     int threads = 0;                       // request threads; 0: one per CPU (at least 4)
     int writeThreads = 64;                 // requests waiting for a commit at most (they share commits)
+    int commitBatch = 128;                 // requests one commit may hold at most
+    int journalMb = 256;                   // journal size (MiB) at which it starts over from its beginning
+    int checkpointIntervalMs = 10;         // pause between two background checkpoint passes
     int maxConnections = 1024;
     int perIpConnections = 128;
     int connectionTimeoutS = 30;

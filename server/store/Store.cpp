@@ -1,5 +1,6 @@
 #include "server/store/Store.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace server {
@@ -53,46 +54,31 @@ void Store::EnsureSchema(SqliteConnection& conn) {
     conn.Exec(Schema);
 }
 
-Store::Store(std::string path, int maxBatch) : path_(std::move(path)), maxBatch_(maxBatch) {
+Store::Store(std::string path) : Store(std::move(path), Options{}) {}
+
+Store::Store(std::string path, Options options) : path_(std::move(path)), options_(options) {
     writer_ = std::make_unique<SqliteConnection>(path_, SqliteConnection::Mode::ReadWrite);
     EnsureSchema(*writer_);
-    writer_->Exec("PRAGMA wal_autocheckpoint=0");
     writer_->Exec("PRAGMA cache_size=-65536");
-    writer_->Exec("PRAGMA journal_size_limit=67108864");
+    std::int64_t pageSize = 4096;
+    {
+        auto stmt = writer_->Prepare("PRAGMA page_size");
+        if (stmt.Step())
+            pageSize = stmt.Int(0);
+    }
+    // A journal frame is a page and its 24-byte header.
+    journalFrames_ = std::max<std::int64_t>(64, options_.journalBytes / (pageSize + 24));
+    // The file is cut back at a restart only when it has grown to twice the
+    // usual size (a restart held up by long readers); otherwise it is reused.
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(2 * options_.journalBytes);
+    writer_->Exec(limit.c_str());
+    // Checkpoints are ours (below), never run inside a commit; the hook
+    // replaces the automatic checkpoint and tells us the journal's length.
+    writer_->Exec("PRAGMA wal_autocheckpoint=0");
+    sqlite3_wal_hook(writer_->Handle(), &Store::OnWalCommit, this);
     dataVersion_ = writer_->DataVersion();
     thread_ = std::thread([this] { WriterLoop(); });
     checkpointer_ = std::thread([this] { CheckpointLoop(); });
-}
-
-void Store::CheckpointLoop() {
-    SqliteConnection conn(path_, SqliteConnection::Mode::ReadWrite);
-    conn.Exec("PRAGMA journal_size_limit=67108864");
-    for (;;) {
-        {
-            std::unique_lock lock(queueMutex_);
-            if (stopCv_.wait_for(lock, std::chrono::milliseconds(50), [this] { return stopping_; }))
-                break;
-        }
-        try {
-            // Passive: copies what it can without holding up the writer.
-            auto stmt = conn.Prepare("PRAGMA wal_checkpoint(PASSIVE)");
-            std::int64_t logFrames = 0;
-            if (stmt.Step())
-                logFrames = stmt.Int(1);
-            stmt.Run();
-            // The writer's own checkpoints let the journal start over; should
-            // they keep failing, a journal of 1 GiB is reset here (this waits for the writer).
-            if (logFrames > 262144) {
-                auto restart = conn.Prepare("PRAGMA wal_checkpoint(RESTART)");
-                restart.Run();
-            }
-        } catch (...) {
-        }
-    }
-    try {
-        conn.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    } catch (...) {
-    }
 }
 
 Store::~Store() {
@@ -101,11 +87,72 @@ Store::~Store() {
         stopping_ = true;
     }
     queueCv_.notify_all();
-    stopCv_.notify_all();
     if (thread_.joinable())
         thread_.join();
+    {
+        std::lock_guard lock(checkpointWakeMutex_);
+        checkpointStopping_ = true;
+    }
+    checkpointCv_.notify_all();
     if (checkpointer_.joinable())
         checkpointer_.join();
+    // Closing the writer, the last connection, copies the rest and removes the journal.
+}
+
+int Store::OnWalCommit(void* self, sqlite3*, const char*, int frames) {
+    static_cast<Store*>(self)->walFrames_.store(frames, std::memory_order_relaxed);
+    return SQLITE_OK;
+}
+
+void Store::CheckpointLoop() {
+    std::unique_ptr<SqliteConnection> conn;
+    sqlite3_file* dbFile = nullptr;
+    try {
+        conn = std::make_unique<SqliteConnection>(path_, SqliteConnection::Mode::ReadWrite);
+        if (sqlite3_file_control(conn->Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &dbFile) != SQLITE_OK)
+            dbFile = nullptr;
+    } catch (...) {
+        return; // the writer still finishes checkpoints on its own
+    }
+    std::uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(checkpointWakeMutex_);
+            checkpointCv_.wait(lock, [&] { return checkpointStopping_ || commits_ != seen; });
+            if (checkpointStopping_)
+                return;
+            seen = commits_;
+        }
+        int logFrames = 0, copied = 0, rc = SQLITE_OK;
+        {
+            std::lock_guard pass(checkpointMutex_);
+            // Passive: copies what is committed without holding up the writer.
+            rc = sqlite3_wal_checkpoint_v2(conn->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                           &copied);
+        }
+        // SQLite syncs the database file only after a pass that copied
+        // everything. Syncing after every pass here, off the writer's way,
+        // keeps the writer's finishing pass short and spreads the writes out.
+        if (rc == SQLITE_OK && copied < logFrames && dbFile != nullptr && dbFile->pMethods != nullptr)
+            dbFile->pMethods->xSync(dbFile, SQLITE_SYNC_NORMAL);
+        passes_.fetch_add(1, std::memory_order_release);
+        std::unique_lock lock(checkpointWakeMutex_);
+        if (checkpointCv_.wait_for(lock, std::chrono::milliseconds(options_.checkpointIntervalMs),
+                                   [&] { return checkpointStopping_; }))
+            return;
+    }
+}
+
+void Store::FinishCheckpoint() {
+    // A background pass under way: try again after the next commit rather
+    // than keep the waiting requests waiting for it.
+    std::unique_lock pass(checkpointMutex_, std::try_to_lock);
+    if (!pass.owns_lock())
+        return;
+    int logFrames = 0, copied = 0;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(writer_->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    finished_ = rc == SQLITE_OK && copied == logFrames;
 }
 
 void Store::Write(Job job, AfterCommit after) {
@@ -152,15 +199,14 @@ void Store::SetOnExternalChange(std::function<void(SqliteConnection&)> callback)
 
 void Store::WriterLoop() {
     auto lastCheck = std::chrono::steady_clock::now();
-    bool idle = false;
     for (;;) {
         std::vector<std::unique_ptr<Pending>> batch;
+        bool idle = false;
         {
             std::unique_lock lock(queueMutex_);
-            const bool woken = queueCv_.wait_for(lock, std::chrono::milliseconds(100),
-                                                 [this] { return stopping_ || !queue_.empty(); });
-            idle = !woken;
-            while (!queue_.empty() && static_cast<int>(batch.size()) < maxBatch_) {
+            idle = !queueCv_.wait_for(lock, std::chrono::milliseconds(100),
+                                      [this] { return stopping_ || !queue_.empty(); });
+            while (!queue_.empty() && static_cast<int>(batch.size()) < options_.maxBatch) {
                 batch.push_back(std::move(queue_.front()));
                 queue_.pop_front();
             }
@@ -169,18 +215,32 @@ void Store::WriterLoop() {
         }
         if (!batch.empty()) {
             RunBatch(batch);
-            ++commitsSinceCheckpoint_;
-        }
-        // A checkpoint running beside the writer never quite catches up while
-        // commits keep coming, so the journal could not start over. When the
-        // writer is idle (or the journal has grown large) it finishes the job
-        // itself: the checkpointer has copied nearly everything already.
-        if ((idle && commitsSinceCheckpoint_ > 0) || commitsSinceCheckpoint_ > 20000) {
-            commitsSinceCheckpoint_ = 0;
-            try {
-                writer_->Exec("PRAGMA wal_checkpoint(PASSIVE)");
-            } catch (...) {
+            finished_ = false;
+            {
+                std::lock_guard lock(checkpointWakeMutex_);
+                ++commits_;
             }
+            checkpointCv_.notify_one();
+            // The background passes never quite catch up while commits keep
+            // coming, so the journal would only grow. Between two
+            // transactions the writer copies what is left, best right after
+            // a background pass (little is left then); the next transaction
+            // writes the journal from its start.
+            const std::int64_t frames = walFrames_.load(std::memory_order_relaxed);
+            if (frames < journalFrames_) {
+                journalFull_ = false;
+            } else {
+                const std::uint64_t passes = passes_.load(std::memory_order_acquire);
+                if (!journalFull_) {
+                    journalFull_ = true;
+                    passesAtFull_ = passes;
+                }
+                if (passes != passesAtFull_ || frames >= 2 * journalFrames_)
+                    FinishCheckpoint();
+            }
+        } else if (idle && !finished_) {
+            // Quiet: bring the database file up to date (also after other processes' commits).
+            FinishCheckpoint();
         }
         const auto now = std::chrono::steady_clock::now();
         if (now - lastCheck < std::chrono::seconds(1))
@@ -191,6 +251,7 @@ void Store::WriterLoop() {
             const std::int64_t version = writer_->DataVersion();
             if (version != dataVersion_) {
                 dataVersion_ = version;
+                finished_ = false;
                 std::lock_guard lock(externalMutex_);
                 if (onExternalChange_)
                     onExternalChange_(*writer_);
@@ -205,14 +266,14 @@ void Store::RunBatch(std::vector<std::unique_ptr<Pending>>& batch) {
     try {
         WriteTransaction tx(*writer_);
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            writer_->Exec("SAVEPOINT job");
+            writer_->Prepare("SAVEPOINT job").Run();
             try {
                 batch[i]->job(*writer_);
-                writer_->Exec("RELEASE job");
+                writer_->Prepare("RELEASE job").Run();
             } catch (...) {
                 errors[i] = std::current_exception();
                 writer_->Exec("ROLLBACK TO job");
-                writer_->Exec("RELEASE job");
+                writer_->Prepare("RELEASE job").Run();
             }
         }
         tx.Commit();

@@ -1,14 +1,26 @@
-// The server's store: one SQLite file (WAL, synchronous=FULL). All writes go
-// through one writer thread that runs the waiting jobs in one transaction
-// (each in its own savepoint) and commits once, so a burst of requests costs
-// one sync; Write() returns only after the commit, so an answer is never sent
-// for data that is not on disk. Reads use a pool of read-only connections.
-// Checkpoints (copying the journal back into the database file) run on
-// their own thread, so no commit waits for one.
+// The server's store: one SQLite file (WAL, synchronous=FULL).
+//
+// Writes: one writer thread takes the requests waiting at that moment, runs
+// them in one transaction (each in its own savepoint, so a refused request
+// undoes only its own changes) and commits once: a burst of requests costs
+// one journal sync. Write() returns only after that commit, so an answer is
+// never sent for data that is not on disk.
+//
+// Checkpoints (copying committed pages from the journal into the database
+// file) run on a thread of their own, which also syncs the pages it copied,
+// so no commit waits for them. Once the journal holds `journalBytes`, the
+// writer finishes the copy between two transactions, right after a
+// background pass (so little is left), and the journal starts over from
+// its beginning: the journal file keeps its size and commits overwrite it
+// in place, which keeps the sync of a commit short (no file growth, no
+// file-system journal commit).
+//
+// Reads use a pool of read-only connections.
 #pragma once
 
 #include "server/store/Sqlite.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -29,8 +41,15 @@ public:
     // Runs on the writer thread after the commit that made the job's changes durable.
     using AfterCommit = std::function<void()>;
 
-    // Opens or creates the store file and its schema; starts the writer.
-    explicit Store(std::string path, int maxBatch = 128);
+    struct Options {
+        int maxBatch = 128;                      // requests one commit may hold at most
+        std::int64_t journalBytes = 256LL << 20; // journal size at which it starts over
+        int checkpointIntervalMs = 10;           // pause between two background checkpoint passes
+    };
+
+    // Opens or creates the store file and its schema; starts the writer and the checkpointer.
+    explicit Store(std::string path);
+    Store(std::string path, Options options);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -64,16 +83,34 @@ private:
     void WriterLoop();
     void CheckpointLoop();
     void RunBatch(std::vector<std::unique_ptr<Pending>>& batch);
+    // On the writer, between transactions: copies what the checkpointer has
+    // not, so that the next transaction starts the journal over.
+    void FinishCheckpoint();
+    static int OnWalCommit(void* self, sqlite3*, const char*, int frames);
 
     std::string path_;
-    int maxBatch_;
+    Options options_;
     std::unique_ptr<SqliteConnection> writer_;
 
     std::mutex queueMutex_;
     std::condition_variable queueCv_;
-    std::condition_variable stopCv_; // wakes the checkpointer at shutdown
     std::deque<std::unique_ptr<Pending>> queue_;
     bool stopping_ = false;
+
+    // Frames in the journal after the writer's last commit (its commit hook).
+    std::atomic<std::int64_t> walFrames_{0};
+    std::int64_t journalFrames_ = 0;       // journalBytes in frames
+    bool finished_ = false;                // writer only: nothing left to copy since the last commit
+    bool journalFull_ = false;             // writer only: the journal has reached journalFrames_
+    std::uint64_t passesAtFull_ = 0;       // writer only: background passes done when it did
+    std::atomic<std::uint64_t> passes_{0}; // background passes done
+    // One checkpoint pass at a time. The writer never waits for a
+    // background pass under way: it tries again after its next commit.
+    std::mutex checkpointMutex_;
+    std::mutex checkpointWakeMutex_;
+    std::condition_variable checkpointCv_;
+    std::uint64_t commits_ = 0; // guarded by checkpointWakeMutex_
+    bool checkpointStopping_ = false;
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> readers_;
@@ -81,7 +118,6 @@ private:
     std::mutex externalMutex_;
     std::function<void(SqliteConnection&)> onExternalChange_;
     std::int64_t dataVersion_ = 0;
-    long commitsSinceCheckpoint_ = 0;
 
     std::thread thread_;
     std::thread checkpointer_;

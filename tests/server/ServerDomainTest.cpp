@@ -1,6 +1,7 @@
 // The server's parts on their own, on real SQLite files: save codes, the
 // pending-change merge, attempt windows, the ranking against the store's
-// index, the writer's per-request isolation, config reading, log redaction.
+// index, the writer's per-request isolation, the journal starting over
+// under concurrent commits, config reading, log redaction.
 #include "ServerProcess.h"
 
 #include "common/InviteCode.h"
@@ -16,8 +17,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <thread>
 
 using namespace server;
 using Json = nlohmann::ordered_json;
@@ -187,6 +191,64 @@ TEST_F(StoreFile, AFailingRequestUndoesOnlyItsOwnChanges) {
         count = static_cast<int>(stmt.Int(0));
     });
     EXPECT_EQ(count, 8);
+}
+
+TEST_F(StoreFile, TheJournalStartsOverAndEveryCommitStays) {
+    // A journal of 256 KiB against some 20 MB of commits from concurrent
+    // writers: it must start over again and again (stay small) and lose nothing.
+    Store::Options options;
+    options.journalBytes = 256 << 10;
+    options.checkpointIntervalMs = 1;
+    constexpr int Threads = 8, PerThread = 300;
+    const std::string walPath = DbPath() + "-wal";
+    std::uintmax_t largestJournal = 0;
+    {
+        Store store(DbPath(), options);
+        store.Write([](SqliteConnection& conn) {
+            conn.Exec("CREATE TABLE rows (t INTEGER, i INTEGER, payload TEXT, PRIMARY KEY (t, i))");
+        });
+        std::mutex sizeMutex;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < PerThread; ++i) {
+                    store.Write([t, i](SqliteConnection& conn) {
+                        conn.Prepare("INSERT INTO rows (t, i, payload) VALUES (?1, ?2, ?3)")
+                            .Bind(1, t)
+                            .Bind(2, i)
+                            .Bind(3, std::string(2000 + i, static_cast<char>('a' + t)))
+                            .Run();
+                    });
+                    std::error_code ec;
+                    const auto size = std::filesystem::file_size(walPath, ec);
+                    std::lock_guard lock(sizeMutex);
+                    if (!ec)
+                        largestJournal = std::max(largestJournal, size);
+                }
+            });
+        }
+        for (auto& thread : threads)
+            thread.join();
+    }
+    EXPECT_GT(largestJournal, 0u);
+    EXPECT_LE(largestJournal, 4u * options.journalBytes) << "the journal kept growing";
+
+    Store reopened(DbPath());
+    reopened.Read([&](SqliteConnection& conn) {
+        auto check = conn.Prepare("PRAGMA integrity_check");
+        ASSERT_TRUE(check.Step());
+        EXPECT_EQ(check.Text(0), "ok");
+        auto rows = conn.Prepare("SELECT t, i, payload FROM rows ORDER BY t, i");
+        for (int t = 0; t < Threads; ++t) {
+            for (int i = 0; i < PerThread; ++i) {
+                ASSERT_TRUE(rows.Step()) << "missing row " << t << "/" << i;
+                ASSERT_EQ(rows.Int(0), t);
+                ASSERT_EQ(rows.Int(1), i);
+                ASSERT_EQ(rows.Text(2), std::string(2000 + i, static_cast<char>('a' + t)));
+            }
+        }
+        EXPECT_FALSE(rows.Step());
+    });
 }
 
 TEST_F(StoreFile, ConfigFilesAreReadStrictly) {

@@ -1,6 +1,6 @@
 // Concurrency and durability against the real process: concurrent invite
 // redemptions credit exactly once, and a server killed with SIGKILL in the
-// middle of a stream of updates keeps every update it acknowledged.
+// middle of a stream of concurrent updates keeps every update it acknowledged.
 #include "ServerProcess.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +56,10 @@ TEST(ServerConcurrency, ConcurrentInviteRedemptionsCreditExactlyOnce) {
 }
 
 TEST(ServerDurability, SigkillLosesNoAcknowledgedWrite) {
-    ServerProcess server;
-    constexpr int Writers = 4;
+    // Concurrent writers share commits; a journal of 1 MiB starts over many
+    // times during the stream, so kills also land around those restarts.
+    ServerProcess server({"--journal-mb", "1"});
+    constexpr int Writers = 12;
     std::vector<std::string> ids;
     {
         Client c(server);
@@ -75,7 +77,9 @@ TEST(ServerDurability, SigkillLosesNoAcknowledgedWrite) {
                 // Bounded: a few thousand updates at most, and it ends when the server is gone.
                 for (int i = 0; i < 5000 && !stop; ++i) {
                     const long next = acknowledged[w] + 1;
-                    const Reply r = c.Put("client_id/" + ids[w], Json{{"seq", next}, {"pad", i}}.dump());
+                    const Reply r =
+                        c.Put("client_id/" + ids[w],
+                              Json{{"seq", next}, {"pad", std::string(1000 + i % 1000, 'p')}}.dump());
                     if (r.status != 200 || r.body != "ok")
                         return;
                     acknowledged[w] = next;
