@@ -10,6 +10,8 @@ void InputState::BeginFrame() {
     m_mousePressed.fill(false);
     m_mouseReleased.fill(false);
     m_mouseWheel = 0.0f;
+    m_padPressed.fill(false);
+    m_text.clear();
     std::erase_if(m_touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -39,6 +41,43 @@ void InputState::SetMouseButton(MouseButton button, bool down) {
     if (!down && m_mouse[i])
         m_mouseReleased[i] = true;
     m_mouse[i] = down;
+}
+
+void InputState::SetGamepadConnected(bool connected) {
+    m_gamepadConnected = connected;
+    if (!connected) { // nothing stays held on a pad that went away
+        m_axes.fill(0.0f);
+        m_pad.fill(false);
+    }
+}
+
+void InputState::SetGamepadAxis(GamepadAxis axis, float value) {
+    const int i = static_cast<int>(axis);
+    if (i < 0 || i >= kAxes)
+        return;
+    const bool trigger = axis == GamepadAxis::TriggerLeft || axis == GamepadAxis::TriggerRight;
+    m_axes[i] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+}
+
+void InputState::SetGamepadButton(GamepadButton button, bool down) {
+    const int i = static_cast<int>(button);
+    if (i < 0 || i >= kPad)
+        return;
+    if (down && !m_pad[i])
+        m_padPressed[i] = true;
+    m_pad[i] = down;
+}
+
+bool InputState::GetButton(std::string_view name) const {
+    if (name == "Pause")
+        return GetKey(Key::Back) || GetKey(Key::Escape) || GetGamepadButton(GamepadButton::Back);
+    return false;
+}
+
+bool InputState::GetButtonDown(std::string_view name) const {
+    if (name == "Pause") // the window reports Escape as Back too: still one press this frame
+        return GetKeyDown(Key::Back) || GetKeyDown(Key::Escape) || GetGamepadButtonDown(GamepadButton::Back);
+    return false;
 }
 
 Touch* InputState::FindTouch(std::int64_t fingerId) {

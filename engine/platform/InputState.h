@@ -1,12 +1,15 @@
-// What the player did since the last frame: keys, mouse, touches, the back key and
-// quit requests. The window backend fills it from its events (Window::PumpEvents);
-// tests and the headless runner can feed it directly with the setters.
+// What the player did since the last frame: keys, mouse, touches, a gamepad, the device's
+// accelerometer, the back key and quit requests. The window backend fills it from its
+// events (Window::PumpEvents); tests and the headless runner can feed it directly with the
+// setters. Components reach the record of the running game through InputState::Current().
 //
 // Positions are in pixels with the origin at the bottom-left of the window and y up.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -29,6 +32,19 @@ enum class Key : std::uint8_t {
 
 enum class MouseButton : std::uint8_t { Left, Middle, Right, Count };
 
+// clang-format off
+enum class GamepadAxis : std::uint8_t {
+    LeftX, LeftY,             // -1..1, +x right, +y up
+    RightX, RightY,           // -1..1
+    TriggerLeft, TriggerRight, // 0..1
+    Count
+};
+enum class GamepadButton : std::uint8_t {
+    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight,
+    Count
+};
+// clang-format on
+
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -40,6 +56,10 @@ struct Touch {
 
 class InputState {
 public:
+    // The record the running game reads (set by the window, or by a test); nullptr when none.
+    static InputState* Current() { return s_current; }
+    static void SetCurrent(InputState* input) { s_current = input; }
+
     // Start of a frame: forgets this frame's presses and releases, drops ended touches
     // and marks the others stationary until they move again.
     void BeginFrame();
@@ -67,10 +87,38 @@ public:
     int touchCount() const { return static_cast<int>(m_touches.size()); }
     const Touch& GetTouch(int index) const { return m_touches.at(index); }
 
+    // The primary pointer: a finger on the screen or the left mouse button.
+    bool primaryPointerDown() const { return !m_touches.empty() || GetMouseButton(MouseButton::Left); }
+    // The engine's current pointer position: the first touch, else the mouse.
+    glm::vec2 pointerPosition() const { return m_touches.empty() ? m_mousePosition : m_touches[0].position; }
+
+    // --- gamepad (the first one connected) ---
+    void SetGamepadConnected(bool connected);
+    bool gamepadConnected() const { return m_gamepadConnected; }
+    void SetGamepadAxis(GamepadAxis axis, float value);
+    float GetGamepadAxis(GamepadAxis axis) const { return m_axes[static_cast<int>(axis)]; }
+    void SetGamepadButton(GamepadButton button, bool down);
+    bool GetGamepadButton(GamepadButton b) const { return m_pad[static_cast<int>(b)]; }
+    bool GetGamepadButtonDown(GamepadButton b) const { return m_padPressed[static_cast<int>(b)]; }
+
+    // --- typed text (UTF-8) of this frame, for text fields ---
+    void AddText(std::string_view utf8) { m_text.append(utf8); }
+    const std::string& text() const { return m_text; }
+
+    // --- named buttons ---
+    // "Pause": the back key (Escape on a desktop, the phone's back key, a gamepad's Back).
+    // Unknown names are never down.
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+
     // --- device ---
     // Gravity and motion in g along the device's axes (x right, y up, z out of the screen).
     void SetAcceleration(const glm::vec3& a) { m_acceleration = a; }
     const glm::vec3& acceleration() const { return m_acceleration; }
+    // Whether a real accelerometer feeds acceleration() (a phone); otherwise a TiltSource
+    // may write a simulated tilt into it.
+    void SetAccelerometerPresent(bool present) { m_accelerometerPresent = present; }
+    bool accelerometerPresent() const { return m_accelerometerPresent; }
 
     void RequestQuit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }
@@ -90,8 +138,17 @@ private:
     glm::vec2 m_mousePosition{0.0f};
     float m_mouseWheel = 0.0f;
     std::vector<Touch> m_touches;
+    std::string m_text;
+    static constexpr int kAxes = static_cast<int>(GamepadAxis::Count);
+    static constexpr int kPad = static_cast<int>(GamepadButton::Count);
+    std::array<float, kAxes> m_axes{};
+    std::array<bool, kPad> m_pad{};
+    std::array<bool, kPad> m_padPressed{};
+    bool m_gamepadConnected = false;
     glm::vec3 m_acceleration{0.0f, -1.0f, 0.0f};
+    bool m_accelerometerPresent = false;
     bool m_quit = false;
+    static inline InputState* s_current = nullptr;
 };
 
 } // namespace engine

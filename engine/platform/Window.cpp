@@ -64,6 +64,78 @@ Key MapKey(SDL_Scancode sc) {
 bool s_windowOpen = false;
 bool s_forcedOffscreen = false;
 
+// SDL's controller buttons and axes in our order.
+bool MapPadButton(Uint8 b, GamepadButton& out) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+        out = GamepadButton::A;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        out = GamepadButton::B;
+        return true;
+    case SDL_CONTROLLER_BUTTON_X:
+        out = GamepadButton::X;
+        return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+        out = GamepadButton::Y;
+        return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        out = GamepadButton::Back;
+        return true;
+    case SDL_CONTROLLER_BUTTON_START:
+        out = GamepadButton::Start;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        out = GamepadButton::LeftShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        out = GamepadButton::RightShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        out = GamepadButton::DpadUp;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        out = GamepadButton::DpadDown;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        out = GamepadButton::DpadLeft;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        out = GamepadButton::DpadRight;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ApplyPadAxis(InputState& input, Uint8 axis, Sint16 raw) {
+    const float v = static_cast<float>(raw) / 32767.0f;
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        input.SetGamepadAxis(GamepadAxis::LeftX, v);
+        break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        input.SetGamepadAxis(GamepadAxis::LeftY, -v);
+        break; // SDL's y is down
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        input.SetGamepadAxis(GamepadAxis::RightX, v);
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        input.SetGamepadAxis(GamepadAxis::RightY, -v);
+        break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        input.SetGamepadAxis(GamepadAxis::TriggerLeft, v);
+        break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        input.SetGamepadAxis(GamepadAxis::TriggerRight, v);
+        break;
+    default:
+        break;
+    }
+}
+
+constexpr float kStandardGravity = 9.80665f; // m/s² per g
+
 } // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string* error) {
@@ -123,6 +195,20 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         SDL_GL_SetSwapInterval(1);
 
     std::unique_ptr<Window> window(new Window());
+    // Controllers and the device's sensors are extras: a machine without them still plays.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        window->m_padSystem = true;
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        window->m_sensorSystem = true;
+        for (int i = 0; i < SDL_NumSensors(); ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+                window->m_accelerometer = SDL_SensorOpen(i);
+                if (window->m_accelerometer) {
+                    window->m_input.SetAccelerometerPresent(true);
+                    break;
+                }
+            }
+    }
     window->m_window = sdlWindow;
     window->m_context = context;
     window->m_offscreen = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
@@ -131,12 +217,23 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         SDL_GetWindowSize(sdlWindow, &window->m_width, &window->m_height);
     Screen::SetDisplaySize(window->m_width, window->m_height);
     s_windowOpen = true;
+    InputState::SetCurrent(&window->m_input);
     Log::Info("window " + std::to_string(window->m_width) + "x" + std::to_string(window->m_height) + " on " +
               SDL_GetCurrentVideoDriver() + ": " + gl::VersionString() + ", " + gl::RendererString());
     return window;
 }
 
 Window::~Window() {
+    if (InputState::Current() == &m_input)
+        InputState::SetCurrent(nullptr);
+    if (m_gamepad)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(m_gamepad));
+    if (m_accelerometer)
+        SDL_SensorClose(static_cast<SDL_Sensor*>(m_accelerometer));
+    if (m_padSystem)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (m_sensorSystem)
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
     gl::Unload();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
@@ -174,6 +271,9 @@ bool Window::PumpEvents() {
                 m_input.SetKey(Key::Back, down);
             break;
         }
+        case SDL_TEXTINPUT:
+            m_input.AddText(e.text.text);
+            break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 m_input.SetMousePosition({e.motion.x * sx, flipY(e.motion.y * sy)});
@@ -209,6 +309,32 @@ bool Window::PumpEvents() {
                 m_input.TouchUp(id, p);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!m_gamepad && SDL_IsGameController(e.cdevice.which)) {
+                m_gamepad = SDL_GameControllerOpen(e.cdevice.which);
+                if (m_gamepad) {
+                    m_gamepadId = SDL_JoystickInstanceID(
+                        SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(m_gamepad)));
+                    m_input.SetGamepadConnected(true);
+                }
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (m_gamepad && e.cdevice.which == m_gamepadId) {
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(m_gamepad));
+                m_gamepad = nullptr;
+                m_gamepadId = -1;
+                m_input.SetGamepadConnected(false);
+            }
+            break;
+        case SDL_SENSORUPDATE:
+            // SDL reports the push that holds the device up (+Y upright, in m/s²); the record
+            // keeps gravity's pull in g, (0, -1, 0) for a device held upright.
+            if (m_accelerometer &&
+                e.sensor.which == SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(m_accelerometer)))
+                m_input.SetAcceleration(-glm::vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
+                                        kStandardGravity);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &m_width, &m_height);
@@ -219,6 +345,20 @@ bool Window::PumpEvents() {
             break;
         default:
             break;
+        }
+    }
+    // The controller's state is read once a frame rather than from its events, so a
+    // frame always sees where the sticks are (SDL keeps the state current while pumping).
+    if (m_gamepad) {
+        auto* pad = static_cast<SDL_GameController*>(m_gamepad);
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+            ApplyPadAxis(m_input, static_cast<Uint8>(a),
+                         SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a)));
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+            GamepadButton mapped;
+            if (MapPadButton(static_cast<Uint8>(b), mapped))
+                m_input.SetGamepadButton(
+                    mapped, SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)) != 0);
         }
     }
     return !m_input.quitRequested();

@@ -3,6 +3,10 @@
 // screenshots. Creating it loads the GL functions (engine/render/Gl.h) for the context
 // and sets Screen's size; destroying it unloads them.
 //
+// Input: keyboard, mouse, touches, the first game controller plugged in, and the device's
+// accelerometer when SDL has one (phones); input() is also InputState::Current() while the
+// window lives.
+//
 // One window at a time. Headless: WindowSettings::offscreen, or SDL_VIDEODRIVER=offscreen
 // in the environment (set SDL_AUDIODRIVER=dummy too when audio is opened).
 #pragma once
@@ -62,8 +66,12 @@ public:
 private:
     Window() = default;
 
-    void* m_window = nullptr;  // SDL_Window*
-    void* m_context = nullptr; // SDL_GLContext
+    void* m_window = nullptr;        // SDL_Window*
+    void* m_context = nullptr;       // SDL_GLContext
+    void* m_gamepad = nullptr;       // SDL_GameController*, the first one plugged in
+    int m_gamepadId = -1;            // its joystick instance id
+    void* m_accelerometer = nullptr; // SDL_Sensor*
+    bool m_padSystem = false, m_sensorSystem = false;
     int m_width = 0;
     int m_height = 0;
     bool m_offscreen = false;

@@ -1,7 +1,7 @@
-// motocircuit [play]: starts the game. Until the window and the renderer
-// arrive, the game runs headless: boot scene, bootstrap (offline, on the
-// device or built-in database), profile, garage, home menu; then it prints
-// where it got.
+// motocircuit [play]: starts the game in a window: boot scene, bootstrap (offline, on the
+// device or built-in database), profile, the garage with its showcase camera, the home menu,
+// until the window is closed. --headless runs the same start with no window, frames back to
+// back, and prints where it got (so does a machine where no window can be made).
 #include "game/cli/Command.h"
 
 #include "BuildConfig.h"
@@ -9,16 +9,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/WindowLoop.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/LocalAnalyticsLog.h"
+#include "game/cli/GameView.h"
 #include "game/content/BuiltinContent.h"
 #include "game/db/CommonDB.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
 #include "game/host/AndroidPlugin.h"
 #include "game/host/DesktopHost.h"
+#include "game/input/InputManager.h"
 #include "game/menus/GUIManager.h"
 #include "game/net/PacketManager.h"
 #include "game/net/ServerManager.h"
@@ -27,19 +31,21 @@
 #include <charconv>
 #include <chrono>
 #include <functional>
-#include <thread>
+#include <memory>
 #include <ostream>
+#include <thread>
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: motocircuit [play] [--headless] [--seconds S] [--debug LEVEL]\n"
-    "--headless runs the frames back to back instead of in real time (offline checks).\n"
-    "Starts the game on the built-in database (or the device copy) and runs it to the\n"
-    "home menu. Offline unless MOTOCIRCUIT_SERVER=HOST:PORT is set (with\n"
-    "MOTOCIRCUIT_SERVER_KEY and MOTOCIRCUIT_SERVER_CA for a local server); then it also\n"
-    "waits for the server to answer. --seconds: how long to run at most (default 10);\n"
-    "--debug: the log level 0 (quiet), 1 or 2 (chatty).\n";
+    "usage: motocircuit [play] [--headless] [--seconds S] [--debug LEVEL] [--screenshot FILE.png]\n"
+    "Starts the game on the built-in database (or the device copy) in a window, until the\n"
+    "window is closed (or --seconds S). --headless runs the start with no window, frames back\n"
+    "to back, up to the home menu (--seconds: at most, default 10) and prints where it got.\n"
+    "Offline unless MOTOCIRCUIT_SERVER=HOST:PORT is set (with MOTOCIRCUIT_SERVER_KEY and\n"
+    "MOTOCIRCUIT_SERVER_CA for a local server); then it also waits for the server to answer.\n"
+    "--debug: the log level 0 (quiet), 1 or 2 (chatty). --screenshot: in the window, the last\n"
+    "frame is saved as a PNG when the game ends.\n";
 
 bool ParseNumber(const std::string& text, double& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -51,7 +57,8 @@ bool ParseNumber(const std::string& text, double& value) {
 int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     double seconds = 10.0;
     double debug = 0;
-    bool headless = false;
+    bool headless = false, secondsGiven = false;
+    std::string screenshot;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -59,8 +66,11 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             return ExitCode::Ok;
         } else if (a == "--headless") {
             headless = true;
+        } else if (a == "--screenshot" && i + 1 < args.size() && !args[i + 1].empty()) {
+            screenshot = args[++i];
         } else if (a == "--seconds" && i + 1 < args.size() && ParseNumber(args[i + 1], seconds) &&
                    seconds > 0) {
+            secondsGiven = true;
             ++i;
         } else if (a == "--debug" && i + 1 < args.size() && ParseNumber(args[i + 1], debug) && debug >= 0 &&
                    debug <= 2) {
@@ -76,6 +86,45 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     LocalAnalyticsLog analytics;
     AnalyticsPlatform::Current = &analytics;
     int exitCode = ExitCode::Ok;
+    bool windowed = false;
+    if (!headless) {
+        engine::World world;
+        RegisterGameScenes(world, GameSetup{std::string(BuiltinCommonDBInfo()), BuildConfig::BuildNumber,
+                                            static_cast<int>(debug)});
+        engine::HeadlessRunner runner(world);
+        engine::PhysicsWorld physics(world);
+        physics.Install(runner.loop());
+        // The window, when one can be made: the game runs in it until it is closed.
+        std::unique_ptr<GameView> view;
+        InstallGarageLooks(false);
+        std::string error;
+        view = GameView::Open(world, runner.loop(), GameViewOptions{}, &error);
+        if (!view) {
+            RemoveGarageLooks();
+            io.err << "play: no window (" << error << "); running without one\n";
+        }
+        if (view) {
+            windowed = true;
+            engine::GameObject& controls = world.CreateObject("InputManager");
+            world.DontDestroyOnLoad(&controls);
+            controls.AddComponent<InputManager>();
+            InstallRaceLooks(world, view->audioOpen());
+            world.scenes().LoadSceneAsync("Loading");
+            view->loop().Run({}, secondsGiven ? seconds : 0);
+            if (!screenshot.empty() && !view->loop().Screenshot(screenshot)) {
+                io.err << "play: could not write " << screenshot << "\n";
+                exitCode = ExitCode::Error;
+            }
+            view.reset();
+            RemoveGarageLooks();
+        }
+    }
+    if (windowed) {
+        engine::Prefs::Flush();
+        AnalyticsPlatform::Current = nullptr;
+        AndroidPlugin::MainActivity = nullptr;
+        return exitCode;
+    }
     {
         engine::World world;
         RegisterGameScenes(world, GameSetup{std::string(BuiltinCommonDBInfo()), BuildConfig::BuildNumber,
@@ -98,7 +147,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             return done();
         };
         const bool home = runUntil([] {
-            return GUIManager::Me && GUIManager::Me->CurrentSection == SECTION::Home &&
+            return GUIManager::Me && GUIManager::CurrentSectionValue() == SECTION::Home &&
                    GameManager::GameMode == Game_MODE::MainBase;
         });
         // With a server, stay until the queued requests have been answered.

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoadContext.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/ads/VideoADManager.h"
 #include "game/audio/AudioManager.h"
@@ -60,6 +61,10 @@ void RegisterGameScenes(engine::World& world, const GameSetup& setup) {
         auto& manager = base.AddComponent<MainBaseManager>();
         engine::GameObject& dusts = ctx.CreateObject("Dusts", &base);
         manager.Dusts = &dusts;
+        // The display stand's top, where the bike stands and the showcase camera looks.
+        engine::GameObject& stand = ctx.CreateObject("PromoTarget", &base);
+        stand.transform().SetLocalPosition({0.0f, 0.25f, 0.0f});
+        manager.Stand = &stand.transform();
         // The garage's stand, lights and display bike are built in steps, one per frame.
         ctx.AddStep([] {});
         ctx.AddStep([] {});

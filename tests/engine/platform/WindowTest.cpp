@@ -1,4 +1,5 @@
 // The offscreen window: a real GL ES 3 context, and SDL's events reaching the input record.
+#include <cstdio>
 #include <cstdlib>
 
 #include <SDL.h>
@@ -75,6 +76,49 @@ TEST_F(OffscreenWindow, EventsFillTheInputRecord) {
     EXPECT_FALSE(window->PumpEvents());
     EXPECT_TRUE(window->input().quitRequested());
     EXPECT_FALSE(window->input().GetKeyDown(Key::Escape)) << "last frame's press is gone";
+}
+
+TEST_F(OffscreenWindow, IsTheCurrentInputAndReadsTypedText) {
+    EXPECT_EQ(InputState::Current(), &window->input());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "سلام");
+    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    window->PumpEvents();
+    EXPECT_EQ(window->input().text(), "سلام");
+    window->PumpEvents();
+    EXPECT_EQ(window->input().text(), "") << "text lasts one frame";
+    window.reset();
+    EXPECT_EQ(InputState::Current(), nullptr);
+}
+
+TEST_F(OffscreenWindow, AGameControllerPluggedInReachesTheInputRecord) {
+    // SDL drops pad input while no window has the focus, as an offscreen one never does.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0)
+        GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    window->PumpEvents(); // the device arrives
+    ASSERT_TRUE(window->input().gamepadConnected());
+
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_BACK, 1);
+    SDL_JoystickUpdate();
+    window->PumpEvents();
+    const InputState& in = window->input();
+    EXPECT_EQ(in.GetGamepadAxis(GamepadAxis::LeftX), -1.0f);
+    EXPECT_NEAR(in.GetGamepadAxis(GamepadAxis::TriggerRight), 1.0f, 1e-4f);
+    EXPECT_TRUE(in.GetButtonDown("Pause")) << "a gamepad's Back is the back key";
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    window->PumpEvents();
+    EXPECT_FALSE(window->input().gamepadConnected());
+    EXPECT_EQ(window->input().GetGamepadAxis(GamepadAxis::LeftX), 0.0f);
 }
 
 } // namespace

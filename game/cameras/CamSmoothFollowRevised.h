@@ -1,0 +1,50 @@
+// The race's player camera: rides with the player's bike from one of three anchors of the
+// bike (Stick on the bike, Near and Far behind it), shifted sideways with the lean and
+// rolled with it, and from the bike's finish anchor once the race has ended. It places the
+// camera after all frame updates (LateUpdate), so it sees the bike where this frame left it.
+//
+// Angles in degrees, distances in metres, rates per second.
+#pragma once
+
+#include "engine/core/AnimationCurve.h"
+#include "engine/scene/Component.h"
+
+#include <glm/glm.hpp>
+
+class Bike;
+namespace engine {
+class Camera;
+class Transform;
+} // namespace engine
+
+class CamSmoothFollowRevised : public engine::ComponentT<CamSmoothFollowRevised> {
+public:
+    enum class CamPos { Stick = 0, Near = 1, Far = 2 };
+
+    Bike* MyBike = nullptr;             // the followed bike
+    engine::Transform* Bikes = nullptr; // its model holder, whose roll is the visual lean
+    float RotSat = 60.0f;               // lean at which curvZRot's input reaches 1
+    float RotSpeed = 1.0f;              // share of the roll difference closed per second
+    float ZRotDeviation = 0.5f;         // share of the lean copied in Near and Far (with the curve)
+    float OffsetMove = 0.1f;            // sideways anchor shift per degree of lean, metres
+    float OffsetEnding = 0.1f;          // extra sideways shift of the finish anchor, metres
+    float OffsetX = 0.0f;               // current sideways shift = OffsetMove x lean
+    engine::AnimationCurve curvZRot = engine::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
+    glm::vec3 Offset{0.0f}; // local position of the current anchor
+    engine::Camera* Cam = nullptr;
+    CamPos CameraPos = CamPos::Stick;
+
+    // The HUD's camera button: Stick -> Near -> Far -> Stick (not written to the setting).
+    void NextCameraPos();
+    // Applies a "CameraPos" state value: 0, 1 or 2 become the position, others leave it.
+    void ApplySetting(int state);
+    // The lean of the model holder, (-180, 180] degrees.
+    float Lean() const;
+    // Places the camera for this frame (LateUpdate does it with the frame time).
+    void Place(float deltaSeconds);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void LateUpdate() override;
+};
