@@ -17,6 +17,7 @@
 #include "game/mission/RaceScenes.h"
 #include "game/net/PacketManager.h"
 #include "game/net/ServerManager.h"
+#include "game/settings/GameSettings.h"
 
 void RegisterGameScenes(engine::World& world, const GameSetup& setup) {
     engine::SceneManager& scenes = world.scenes();
@@ -47,6 +48,8 @@ void RegisterGameScenes(engine::World& world, const GameSetup& setup) {
         ui.AddComponent<MainObject>(MainObject::KIND::UIManager);
         ui.AddComponent<GUIManager>();
         ui.AddComponent<GameColors>();
+        // The settings registry comes before the audio manager, which reads the volumes at start.
+        GameSettings::InstallDefaults(ui);
         ui.AddComponent<AudioManager>();
 
         mission.AddComponent<MainObject>(MainObject::KIND::MissionManager);

@@ -19,6 +19,7 @@
 #include "game/ride/BikeController.h"
 #include "game/ride/BikeObject.h"
 #include "game/ride/BikeTemplate.h"
+#include "game/settings/GameSettings.h"
 #include "game/tracks/BuiltinTracks.h"
 #include "game/tracks/PathAI.h"
 #include "game/tracks/StartPositions.h"
@@ -52,6 +53,17 @@ protected:
 private:
     Bike* m_bike;
 };
+
+// The race reads "Acc" and "Graphics" through the settings registry; a race run on its own
+// (the race command, tests) has no registry and takes the stored preference instead.
+float AccSetting() {
+    return GameSettings::Me ? GameSettings::SliderValue("Acc") : engine::Prefs::GetFloat("Acc", 0.5f);
+}
+
+int GraphicsSetting() {
+    return GameSettings::Me ? static_cast<int>(GameSettings::StateValue("Graphics"))
+                            : engine::Prefs::GetInt("Graphics", 2);
+}
 
 } // namespace
 
@@ -142,7 +154,7 @@ void MissionManager::MissionStarting() {
 
     // 2. Controls.
     ControlSettingMode = engine::Prefs::GetInt("Control", 0);
-    AccelerationScale = InputAccScale * (engine::Prefs::GetFloat("Acc", 0.5f) + 0.5f);
+    AccelerationScale = InputAccScale * (AccSetting() + 0.5f);
 
     // 3. The mission row.
     if (MissionUID < 0 || MissionUID >= static_cast<int>(CommonDB::Missions.size())) {
@@ -158,8 +170,8 @@ void MissionManager::MissionStarting() {
     // 4.-6. HUD map, road material, motion blur.
     if (MissionAssets::Me)
         MissionAssets::Me->matRoad.Speed = 0;
-    Graphics = engine::Prefs::GetInt("Graphics", 2);
-    MotionBlurEnabled = Graphics == 3;
+    Graphics = GraphicsSetting();
+    MotionBlurEnabled = Graphics == static_cast<int>(GameSettings::SettingState::Four);
 
     // 7. An online race stops here.
     if (MissionKind == Mission_KIND::Online) {
