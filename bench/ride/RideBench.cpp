@@ -19,6 +19,7 @@
 #include "game/tracks/PathAI.h"
 #include "game/tracks/TrackLayers.h"
 #include "game/tracks/Waypoint.h"
+#include "tests/support/ShippedDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -51,14 +52,7 @@ void RoadMesh(std::vector<glm::vec3>& v, std::vector<std::uint32_t>& idx) {
 }
 
 void LoadDatabaseOnce() {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    std::ifstream in(std::string(MC_SOURCE_DIR) + "/content/db/CommonDB.info", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    CommonDB::LoadInfo(ss.str());
-    loaded = true;
+    test_support::LoadShippedDatabaseOnce();
 }
 
 // Our bikes: computer riders on a big loop of waypoints (the race's usual case), or with

@@ -27,6 +27,7 @@
 #include "game/tracks/TrackBuilder.h"
 #include "game/visuals/BikeVisual.h"
 #include "game/visuals/TrackScenery.h"
+#include "tests/support/ShippedDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,10 +58,7 @@ engine::Window& SharedWindow() {
             std::fprintf(stderr, "no GL ES 3 context: %s\n", error.c_str());
             std::exit(1);
         }
-        std::ifstream in(std::string(MC_SOURCE_DIR) + "/content/db/CommonDB.info", std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        CommonDB::LoadInfo(ss.str());
+        test_support::LoadShippedDatabaseOnce();
         return w;
     }();
     return *window;

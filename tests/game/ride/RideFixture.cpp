@@ -14,32 +14,15 @@
 #include "game/tracks/PathAI.h"
 #include "game/tracks/TrackLayers.h"
 #include "game/tracks/Waypoint.h"
+#include "tests/support/ShippedDatabase.h"
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-namespace {
-
-void LoadDatabaseOnce() {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    std::ifstream in(std::string(MC_SOURCE_DIR) + "/content/db/CommonDB.info", std::ios::binary);
-    if (!in)
-        throw std::runtime_error("content/db/CommonDB.info not found");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!CommonDB::LoadInfo(ss.str()))
-        throw std::runtime_error("the database refused this build");
-    loaded = true;
-}
-
-} // namespace
-
 RideFixture::RideFixture() {
-    LoadDatabaseOnce();
+    test_support::LoadShippedDatabaseOnce();
     physics.Install(runner.loop());
     GameManager::GameMode = Game_MODE::MissionAction;
 }

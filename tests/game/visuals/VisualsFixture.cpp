@@ -10,6 +10,7 @@
 #include "game/tracks/BakedTrack.h"
 #include "game/tracks/BuiltinTracks.h"
 #include "game/tracks/TrackBaker.h"
+#include "tests/support/ShippedDatabase.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,24 +18,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-namespace {
-
-void LoadDatabaseOnce() {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    std::ifstream in(std::string(MC_SOURCE_DIR) + "/content/db/CommonDB.info", std::ios::binary);
-    if (!in)
-        throw std::runtime_error("content/db/CommonDB.info not found");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!CommonDB::LoadInfo(ss.str()))
-        throw std::runtime_error("the database refused this build");
-    loaded = true;
-}
-
-} // namespace
 
 void VisualsFixture::SetUp() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -47,7 +30,7 @@ void VisualsFixture::SetUp() {
     window = engine::Window::Create(ws, &error);
     if (!window)
         GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here (" << error << ")";
-    LoadDatabaseOnce();
+    test_support::LoadShippedDatabaseOnce();
     GameManager::GameMode = Game_MODE::MissionAction;
     client = std::make_unique<GameClient>(true);
     renderer = std::make_unique<engine::Renderer>();
