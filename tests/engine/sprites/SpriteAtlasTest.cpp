@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -14,7 +15,8 @@ namespace {
 
 class SvgFolder {
 public:
-    explicit SvgFolder(const std::string& name) : m_dir(fs::temp_directory_path() / ("mc_sprites_" + name)) {
+    explicit SvgFolder(const std::string& name)
+        : m_dir(fs::temp_directory_path() / ("mc_sprites_" + name + "-" + std::to_string(::getpid()))) {
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 using namespace engine;
 using namespace texttest;
@@ -37,7 +38,7 @@ protected:
 };
 
 fs::path TempFile(const std::string& name, const std::string& bytes) {
-    const fs::path dir = fs::temp_directory_path() / "mc_text_tests";
+    const fs::path dir = fs::temp_directory_path() / ("mc_text_tests-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path p = dir / name;
     std::ofstream(p, std::ios::binary) << bytes;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/app/MainLoop.h"
 #include "engine/platform/InputState.h"
@@ -83,7 +84,7 @@ protected:
 // A sprite atlas made from SVG files written into a fresh folder: name -> SVG text.
 inline std::shared_ptr<SpriteAtlas> MakeAtlas(const std::string& folderName,
                                               const std::vector<std::pair<std::string, std::string>>& svgs) {
-    const auto dir = std::filesystem::temp_directory_path() / folderName;
+    const auto dir = std::filesystem::temp_directory_path() / (folderName + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     for (const auto& [name, svg] : svgs)

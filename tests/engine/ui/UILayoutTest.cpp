@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
@@ -138,7 +139,8 @@ TEST_F(UIFixture, MalformedLayoutsNameTheNodeAndBuildNothing) {
 }
 
 TEST_F(UIFixture, LayoutFilesLoadFromDisk) {
-    const auto path = std::filesystem::temp_directory_path() / "uikit_layout_test.json";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("uikit_layout_test-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << R"({"name": "Toast", "type": "label", "text": "hi"})";
     GameObject& go = UILayout::BuildFromFile(path.string(), root->gameObject());
     std::filesystem::remove(path);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +42,8 @@ TEST(TrackCommand, ShippedTrackIsGood) {
 }
 
 TEST(TrackCommand, BrokenFilesAreReportedAndFailTheRun) {
-    const auto dir = std::filesystem::temp_directory_path() / "mc-track-command-test";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("mc-track-command-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto bad = dir / "bad.track";
     std::ofstream(bad) << R"({"format": 1, "name": "x"})";
