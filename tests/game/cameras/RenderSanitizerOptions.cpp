@@ -1,12 +1,15 @@
-// Sanitizer builds of tests that draw whole races through Mesa. Mesa compiles each shader
-// with LLVM, which registers unwind tables while it allocates; the full stack walks that
-// other render tests use to tell the GL stack's own leaks apart deadlock on the unwinder's
-// lock there. So these tests keep ASan's fast stack walk, keep the driver's libraries
-// loaded after the context goes (RTLD_NODELETE) so that their frames still have names, and
-// name those libraries, whose allocations outlive the context, as the leaks to ignore.
+// Sanitizer builds of tests that draw whole races through Mesa. Leak checking is off for
+// these executables: at exit, LeakSanitizer has to stop every thread of Mesa's rasteriser
+// and walk stacks through code that LLVM compiled at run time, and on a busy two-core
+// machine its tracer was seen to crash there. Address and undefined-behaviour checks stay
+// on. The suppressions below name the driver's own leaks for a run with leak checking on.
 #include <dlfcn.h>
 
 #include <initializer_list>
+
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libSDL2\n"
@@ -21,6 +24,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
+// Keeps the driver's libraries loaded after the context goes (RTLD_NODELETE), so that the
+// sanitizer's reports still name their frames.
 struct KeepDriverLoaded {
     KeepDriverLoaded() {
         for (const char* lib :
