@@ -30,6 +30,20 @@ bool ReservedKey(const std::string& key) {
     return key.empty() || key[0] == '_' || key == "client_un" || key == "client_no";
 }
 
+// The keys of a profile document sent by the game: a bounded flat object that names none
+// of the keys the server keeps for itself. The error text when it is not.
+std::optional<std::string> ReadProfileKeys(std::string_view body, std::size_t maxBytes, OJson& keys) {
+    try {
+        keys = common::ParseFlatObject(body, {maxBytes});
+    } catch (const common::JsonError& e) {
+        return std::string("bad document: ") + e.what();
+    }
+    for (const auto& [key, value] : keys.items())
+        if (ReservedKey(key))
+            return "reserved key: " + key;
+    return std::nullopt;
+}
+
 } // namespace
 
 GameService::GameService(Store& store, FileStore& files, const ServerConfig& config)
@@ -103,14 +117,8 @@ Answer GameService::AddressRefresh() const {
 
 Answer GameService::NewClient(std::string_view body) {
     OJson doc;
-    try {
-        doc = common::ParseFlatObject(body, {static_cast<std::size_t>(config_.maxBodyBytes)});
-    } catch (const common::JsonError& e) {
-        return Text(400, std::string("bad document: ") + e.what());
-    }
-    for (const auto& [key, value] : doc.items())
-        if (ReservedKey(key))
-            return Text(400, "reserved key: " + key);
+    if (auto bad = ReadProfileKeys(body, static_cast<std::size_t>(config_.maxBodyBytes), doc))
+        return Text(400, *bad);
     Accounts::Created created;
     RankEntry rank;
     try {
@@ -132,14 +140,8 @@ Answer GameService::NewClient(std::string_view body) {
 
 Answer GameService::UpdateClient(const std::string& id, std::string_view body) {
     OJson keys;
-    try {
-        keys = common::ParseFlatObject(body, {static_cast<std::size_t>(config_.maxBodyBytes)});
-    } catch (const common::JsonError& e) {
-        return Text(400, std::string("bad document: ") + e.what());
-    }
-    for (const auto& [key, value] : keys.items())
-        if (ReservedKey(key))
-            return Text(400, "reserved key: " + key);
+    if (auto bad = ReadProfileKeys(body, static_cast<std::size_t>(config_.maxBodyBytes), keys))
+        return Text(400, *bad);
     std::string result;
     std::optional<RankEntry> rank;
     try {
