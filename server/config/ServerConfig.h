@@ -30,7 +30,7 @@ struct ServerConfig {
     int writeThreads = 64;                 // requests waiting for a commit at most (they share commits)
     int commitBatch = 128;                 // requests one commit may hold at most
     int journalMb = 256;                   // journal size (MiB) at which it starts over from its beginning
-    int checkpointIntervalMs = 10;         // pause between two background checkpoint passes
+    int checkpointIntervalMs = 0;          // least pause between two background checkpoint passes
     int maxConnections = 1024;
     int perIpConnections = 128;
     int connectionTimeoutS = 30;

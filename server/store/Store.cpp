@@ -136,6 +136,8 @@ void Store::CheckpointLoop() {
         if (rc == SQLITE_OK && copied < logFrames && dbFile != nullptr && dbFile->pMethods != nullptr)
             dbFile->pMethods->xSync(dbFile, SQLITE_SYNC_NORMAL);
         passes_.fetch_add(1, std::memory_order_release);
+        if (options_.checkpointIntervalMs <= 0)
+            continue; // the next pass waits for the next commit
         std::unique_lock lock(checkpointWakeMutex_);
         if (checkpointCv_.wait_for(lock, std::chrono::milliseconds(options_.checkpointIntervalMs),
                                    [&] { return checkpointStopping_; }))

@@ -8,7 +8,9 @@
 //
 // Checkpoints (copying committed pages from the journal into the database
 // file) run on a thread of their own, which also syncs the pages it copied,
-// so no commit waits for them. Once the journal holds `journalBytes`, the
+// so no commit waits for them. A pass starts as soon as a commit is done,
+// while the writer runs its next batch: its writes and syncs then mostly
+// fall between two commit syncs instead of queueing in front of one. Once the journal holds `journalBytes`, the
 // writer finishes the copy between two transactions, right after a
 // background pass (so little is left), and the journal starts over from
 // its beginning: the journal file keeps its size and commits overwrite it
@@ -44,7 +46,7 @@ public:
     struct Options {
         int maxBatch = 128;                      // requests one commit may hold at most
         std::int64_t journalBytes = 256LL << 20; // journal size at which it starts over
-        int checkpointIntervalMs = 10;           // pause between two background checkpoint passes
+        int checkpointIntervalMs = 0;            // least pause between two background checkpoint passes
     };
 
     // Opens or creates the store file and its schema; starts the writer and the checkpointer.

@@ -123,6 +123,8 @@ protected:
     void SetUp() override { dir_ = servertest::MakeTempDir(); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string DbPath() const { return (dir_ / "test.db").string(); }
+    // Concurrent writers against a small journal; then every row is checked.
+    static void CheckJournalStartsOver(const std::string& dbPath, const Store::Options& options);
     std::filesystem::path dir_;
 };
 
@@ -195,15 +197,25 @@ TEST_F(StoreFile, AFailingRequestUndoesOnlyItsOwnChanges) {
 
 TEST_F(StoreFile, TheJournalStartsOverAndEveryCommitStays) {
     // A journal of 256 KiB against some 20 MB of commits from concurrent
-    // writers: it must start over again and again (stay small) and lose nothing.
-    Store::Options options;
-    options.journalBytes = 256 << 10;
-    options.checkpointIntervalMs = 1;
+    // writers: it must start over again and again (stay small) and lose
+    // nothing, with background passes right after each commit (the
+    // default) and with passes a pause apart.
+    for (const int intervalMs : {0, 1}) {
+        SCOPED_TRACE("checkpoint interval " + std::to_string(intervalMs) + " ms");
+        Store::Options options;
+        options.journalBytes = 256 << 10;
+        options.checkpointIntervalMs = intervalMs;
+        const std::string dbPath = (dir_ / ("journal-" + std::to_string(intervalMs) + ".db")).string();
+        CheckJournalStartsOver(dbPath, options);
+    }
+}
+
+void StoreFile::CheckJournalStartsOver(const std::string& dbPath, const Store::Options& options) {
     constexpr int Threads = 8, PerThread = 300;
-    const std::string walPath = DbPath() + "-wal";
+    const std::string walPath = dbPath + "-wal";
     std::uintmax_t largestJournal = 0;
     {
-        Store store(DbPath(), options);
+        Store store(dbPath, options);
         store.Write([](SqliteConnection& conn) {
             conn.Exec("CREATE TABLE rows (t INTEGER, i INTEGER, payload TEXT, PRIMARY KEY (t, i))");
         });
@@ -233,7 +245,7 @@ TEST_F(StoreFile, TheJournalStartsOverAndEveryCommitStays) {
     EXPECT_GT(largestJournal, 0u);
     EXPECT_LE(largestJournal, 4u * options.journalBytes) << "the journal kept growing";
 
-    Store reopened(DbPath());
+    Store reopened(dbPath);
     reopened.Read([&](SqliteConnection& conn) {
         auto check = conn.Prepare("PRAGMA integrity_check");
         ASSERT_TRUE(check.Step());
