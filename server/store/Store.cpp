@@ -123,6 +123,8 @@ void Store::CheckpointLoop() {
                 return;
             seen = commits_;
         }
+        if (finishWanted_.load(std::memory_order_relaxed))
+            continue; // the writer's turn: it finishes the copy after its next commit
         int logFrames = 0, copied = 0, rc = SQLITE_OK;
         {
             std::lock_guard pass(checkpointMutex_);
@@ -149,8 +151,11 @@ void Store::FinishCheckpoint() {
     // A background pass under way: try again after the next commit rather
     // than keep the waiting requests waiting for it.
     std::unique_lock pass(checkpointMutex_, std::try_to_lock);
-    if (!pass.owns_lock())
+    if (!pass.owns_lock()) {
+        finishWanted_.store(true, std::memory_order_relaxed);
         return;
+    }
+    finishWanted_.store(false, std::memory_order_relaxed);
     int logFrames = 0, copied = 0;
     const int rc =
         sqlite3_wal_checkpoint_v2(writer_->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
@@ -237,7 +242,8 @@ void Store::WriterLoop() {
                     journalFull_ = true;
                     passesAtFull_ = passes;
                 }
-                if (passes != passesAtFull_ || frames >= 2 * journalFrames_)
+                if (passes != passesAtFull_ || frames >= 2 * journalFrames_ ||
+                    finishWanted_.load(std::memory_order_relaxed))
                     FinishCheckpoint();
             }
         } else if (idle && !finished_) {

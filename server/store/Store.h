@@ -10,12 +10,12 @@
 // file) run on a thread of their own, which also syncs the pages it copied,
 // so no commit waits for them. A pass starts as soon as a commit is done,
 // while the writer runs its next batch: its writes and syncs then mostly
-// fall between two commit syncs instead of queueing in front of one. Once the journal holds `journalBytes`, the
-// writer finishes the copy between two transactions, right after a
-// background pass (so little is left), and the journal starts over from
-// its beginning: the journal file keeps its size and commits overwrite it
-// in place, which keeps the sync of a commit short (no file growth, no
-// file-system journal commit).
+// fall between two commit syncs instead of queueing in front of one.
+// Once the journal holds `journalBytes`, the writer finishes the copy
+// between two transactions, right after a background pass (so little is
+// left), and the journal starts over from its beginning: the journal file
+// keeps its size and commits overwrite it in place, which keeps the sync
+// of a commit short (no file growth, no file-system journal commit).
 //
 // Reads use a pool of read-only connections.
 #pragma once
@@ -106,6 +106,11 @@ private:
     bool journalFull_ = false;             // writer only: the journal has reached journalFrames_
     std::uint64_t passesAtFull_ = 0;       // writer only: background passes done when it did
     std::atomic<std::uint64_t> passes_{0}; // background passes done
+    // Set by the writer when it found a background pass under way where it
+    // wanted to finish the copy: the checkpointer then skips its next pass,
+    // or passes that start right after each commit would keep the writer
+    // out and the journal would never start over.
+    std::atomic<bool> finishWanted_{false};
     // One checkpoint pass at a time. The writer never waits for a
     // background pass under way: it tries again after its next commit.
     std::mutex checkpointMutex_;
