@@ -176,23 +176,6 @@ Answer GameService::UpdateClient(const std::string& id, std::string_view body) {
     return Text(200, result);
 }
 
-namespace {
-// A read transaction: the reads inside see one consistent snapshot. Ended
-// with COMMIT when the scope closes; a read-only COMMIT cannot lose data.
-struct ReadTransaction {
-    explicit ReadTransaction(SqliteConnection& conn) : c(conn) { c.Exec("BEGIN"); }
-    ~ReadTransaction() {
-        try {
-            c.Exec("COMMIT");
-        } catch (...) {
-        }
-    }
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
-    SqliteConnection& c;
-};
-} // namespace
-
 Answer GameService::GetClient(const std::string& id) {
     std::optional<Answer> answer;
     store_.Read([&](SqliteConnection& conn) {

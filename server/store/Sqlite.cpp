@@ -121,6 +121,17 @@ std::int64_t SqliteConnection::DataVersion() {
     return stmt.Step() ? stmt.Int(0) : 0;
 }
 
+ReadTransaction::ReadTransaction(SqliteConnection& conn) : conn_(conn) {
+    conn_.Exec("BEGIN");
+}
+
+ReadTransaction::~ReadTransaction() {
+    try {
+        conn_.Exec("COMMIT");
+    } catch (...) {
+    }
+}
+
 WriteTransaction::WriteTransaction(SqliteConnection& conn) : conn_(conn) {
     conn_.Exec("BEGIN IMMEDIATE");
 }

@@ -81,6 +81,19 @@ private:
     std::unordered_map<const char*, sqlite3_stmt*> cache_;
 };
 
+// BEGIN ... COMMIT around reads, so that they see one consistent snapshot.
+// Ended with COMMIT when the scope closes; a read-only COMMIT cannot lose data.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(SqliteConnection& conn);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    SqliteConnection& conn_;
+};
+
 // BEGIN IMMEDIATE ... COMMIT, rolled back when left without Commit().
 class WriteTransaction {
 public:

@@ -62,7 +62,7 @@ public:
     void Write(Job job, AfterCommit after = nullptr);
 
     // Runs `job` on a read-only connection (a consistent snapshot per statement
-    // group; wrap in BEGIN/COMMIT for several statements).
+    // group; hold a ReadTransaction for several statements).
     void Read(const std::function<void(SqliteConnection&)>& job);
 
     // Called on the writer thread, checked about once a second, when
