@@ -1,6 +1,6 @@
 // The live (enabled, active) components of one type, in the order they became live:
 // the renderer walks these instead of searching the world each frame.
-// Internal to engine/render.
+// Internal to the engine (render and ui).
 #pragma once
 
 #include <algorithm>

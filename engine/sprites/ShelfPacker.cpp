@@ -36,10 +36,6 @@ void ShelfPacker::Grow(int width, int height) {
     m_height = std::max(m_height, height);
 }
 
-void ShelfPacker::Clear() {
-    m_shelves.clear();
-}
-
 int ShelfPacker::usedHeight() const {
     return m_shelves.empty() ? m_padding : m_shelves.back().y + m_shelves.back().height;
 }

@@ -22,7 +22,6 @@ public:
     std::optional<Position> Insert(int w, int h);
     // Enlarges the area; placed rectangles keep their positions. Never shrinks.
     void Grow(int width, int height);
-    void Clear();
 
     int width() const { return m_width; }
     int height() const { return m_height; }

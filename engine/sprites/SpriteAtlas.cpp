@@ -31,6 +31,10 @@ struct Raster {
     std::vector<uint8_t> rgba;    // straight alpha
 };
 
+std::regex BorderPattern(const char* side) {
+    return std::regex(std::string("data-border-") + side + "\\s*=\\s*[\"']\\s*([0-9]+(\\.[0-9]+)?)\\s*[\"']");
+}
+
 // The 9-slice borders written on the root <svg> element.
 void ReadBorders(const fs::path& file, float scale, Raster& out) {
     std::ifstream in(file, std::ios::binary);
@@ -43,12 +47,12 @@ void ReadBorders(const fs::path& file, float scale, Raster& out) {
     const std::size_t close = content.find('>', open);
     const std::string tag =
         content.substr(open, close == std::string::npos ? std::string::npos : close - open);
-    const char* names[4] = {"left", "right", "top", "bottom"};
+    // Compiling a std::regex is slow; build the four once rather than per sprite file.
+    static const std::regex attrs[4] = {BorderPattern("left"), BorderPattern("right"), BorderPattern("top"),
+                                        BorderPattern("bottom")};
     for (int k = 0; k < 4; ++k) {
-        const std::regex attr(std::string("data-border-") + names[k] +
-                              "\\s*=\\s*[\"']\\s*([0-9]+(\\.[0-9]+)?)\\s*[\"']");
         std::smatch m;
-        if (std::regex_search(tag, m, attr))
+        if (std::regex_search(tag, m, attrs[k]))
             out.border[k] = static_cast<int>(std::lround(std::stod(m[1].str()) * scale));
     }
 }

@@ -1,12 +1,12 @@
 #include "engine/ui/UICamera.h"
 
-#include <algorithm>
 #include <exception>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/platform/InputState.h"
+#include "engine/render/LiveList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIEvents.h"
@@ -78,17 +78,6 @@ GameObject* Lookup(std::uint64_t id) {
 
 } // namespace
 
-bool HasUIEventHandler(const GameObject& go) {
-    for (std::size_t i = 0; i < go.componentCount(); ++i) {
-        Component* c = &go.GetComponentAt(i);
-        if (!c->isActiveAndEnabled())
-            continue;
-        if (dynamic_cast<UIEventReceiver*>(c))
-            return true;
-    }
-    return false;
-}
-
 UIWidget* UICamera::HitTest(UIRoot& root, const glm::vec2& p) {
     const std::vector<UIWidget*>& order = root.drawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -104,44 +93,22 @@ UIWidget* UICamera::HitTest(UIRoot& root, const glm::vec2& p) {
     return nullptr;
 }
 
-GameObject* UICamera::hoveredObject() const {
-    if (!m_root || !m_hovered)
-        return nullptr;
-    std::unordered_map<std::uint64_t, GameObject*> live;
-    Index(m_root->gameObject(), live);
-    auto it = live.find(m_hovered);
-    return it == live.end() ? nullptr : it->second;
-}
-
-namespace {
-std::vector<UICamera*>& LiveCameras() {
-    static std::vector<UICamera*> cameras;
-    return cameras;
-}
-} // namespace
-
 void UICamera::OnEnable() {
-    LiveCameras().push_back(this);
+    LiveList<UICamera>::Add(this);
 }
 
 void UICamera::OnDisable() {
-    auto& cams = LiveCameras();
-    cams.erase(std::remove(cams.begin(), cams.end(), this), cams.end());
+    LiveList<UICamera>::Remove(this);
     m_pointers.clear();
     m_hovered = m_selected = 0;
 }
 
 std::vector<UICamera*> UICamera::All(World& world) {
     std::vector<UICamera*> out;
-    for (UICamera* c : LiveCameras())
+    for (UICamera* c : LiveList<UICamera>::items())
         if (&c->world() == &world && c->isActiveAndEnabled())
             out.push_back(c);
     return out;
-}
-
-UICamera* UICamera::Main(World& world) {
-    auto all = All(world);
-    return all.empty() ? nullptr : all.front();
 }
 
 void UICamera::Process(const InputState& input, int screenWidth, int screenHeight) {
@@ -228,7 +195,7 @@ void UICamera::Down(std::int64_t id, const glm::vec2& p) {
     ptr.start = ptr.last = p;
     ptr.pressed = hit ? hit->gameObject().id() : 0;
     m_pointers[id] = ptr;
-    m_lastPointer = s_eventPosition = p;
+    s_eventPosition = p;
     // A press anywhere but on the selected object takes the keyboard focus away.
     if (m_selected && m_selected != ptr.pressed) {
         Send<UISelectHandler>(
@@ -246,7 +213,7 @@ void UICamera::Move(std::int64_t id, const glm::vec2& p, float threshold) {
     Pointer& ptr = it->second;
     if (p == ptr.last)
         return;
-    m_lastPointer = s_eventPosition = p;
+    s_eventPosition = p;
     if (!ptr.dragging && ptr.pressed) {
         const glm::vec2 d = p - ptr.start;
         if (glm::dot(d, d) > threshold * threshold) {
@@ -274,7 +241,7 @@ void UICamera::Up(std::int64_t id, const glm::vec2& p) {
         return;
     const Pointer ptr = it->second;
     m_pointers.erase(it);
-    m_lastPointer = s_eventPosition = p;
+    s_eventPosition = p;
     GameObject* pressed = Lookup(ptr.pressed);
     Send<UIPressHandler>(
         pressed, [](UIPressHandler& h) { h.OnPress(false); }, "release");

@@ -28,7 +28,6 @@
 
 namespace engine {
 
-class GameObject;
 class InputState;
 class UIRoot;
 class UIWidget;
@@ -45,10 +44,6 @@ public:
     // The top-most hit target at a point in root virtual pixels (nullptr when none).
     static UIWidget* HitTest(UIRoot& root, const glm::vec2& virtualPoint);
 
-    // The object under the mouse after the last Process, or nullptr.
-    GameObject* hoveredObject() const;
-    // Where the last pointer event happened, virtual pixels of the root.
-    const glm::vec2& lastPointerPosition() const { return m_lastPointer; }
     // true while some pointer is down on a widget of this root (the game can ignore the
     // press for its own controls).
     bool isPointerOverUI() const { return m_overUI; }
@@ -57,8 +52,6 @@ public:
     // it inside OnPress/OnDrag/OnClick (a slider sets its value from it).
     static glm::vec2 eventPosition() { return s_eventPosition; }
 
-    // The first live UI camera of the world (GUIManager's GuiCamera), or nullptr.
-    static UICamera* Main(World& world);
     // Every live UI camera of the world (the order they became live).
     static std::vector<UICamera*> All(World& world);
 
@@ -82,7 +75,6 @@ private:
     std::map<std::int64_t, Pointer> m_pointers; // -1 = the mouse, otherwise finger ids
     std::uint64_t m_hovered = 0;
     std::uint64_t m_selected = 0;
-    glm::vec2 m_lastPointer{0.0f};
     bool m_overUI = false;
     bool m_mouseSeen = false;
 };

@@ -58,9 +58,4 @@ public:
     virtual void OnSelect(bool selected) = 0;
 };
 
-class GameObject;
-
-// A live component of `object` implements one of the interfaces above.
-bool HasUIEventHandler(const GameObject& object);
-
 } // namespace engine

@@ -12,10 +12,6 @@ namespace engine {
 class UIPanel : public ComponentT<UIPanel, UIWidget> {
 public:
     bool clipping = false;
-
-    // The clip rectangle in root virtual pixels (axis-aligned bounds of the panel's corners),
-    // intersected with the clip of the panels above.
-    UIRect clipRect() const;
 };
 
 } // namespace engine

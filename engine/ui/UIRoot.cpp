@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/LiveList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIEvents.h"
@@ -105,26 +106,18 @@ const std::vector<UIWidget*>& UIRoot::Layout() {
     return m_drawOrder;
 }
 
-namespace {
 // Live roots, so that finding them each frame does not walk every component of the world.
-std::vector<UIRoot*>& LiveRoots() {
-    static std::vector<UIRoot*> roots;
-    return roots;
-}
-} // namespace
-
 void UIRoot::OnEnable() {
-    LiveRoots().push_back(this);
+    LiveList<UIRoot>::Add(this);
 }
 
 void UIRoot::OnDisable() {
-    auto& roots = LiveRoots();
-    roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+    LiveList<UIRoot>::Remove(this);
 }
 
 std::vector<UIRoot*> UIRoot::All(World& world) {
     std::vector<UIRoot*> out;
-    for (UIRoot* r : LiveRoots())
+    for (UIRoot* r : LiveList<UIRoot>::items())
         if (&r->world() == &world && r->isActiveAndEnabled())
             out.push_back(r);
     return out;

@@ -37,7 +37,6 @@ public:
     // The root rectangle in virtual pixels: (0, 0) to screen size / scale().
     UIRect rect() const;
     glm::vec2 ScreenToVirtual(const glm::vec2& screen) const { return screen / scale(); }
-    glm::vec2 VirtualToScreen(const glm::vec2& v) const { return v * scale(); }
 
     // Recomputes every active widget's cached geometry and returns them in drawing order
     // (see UIWidget.h). The UI camera and the batcher call it once a frame.

@@ -82,8 +82,16 @@ void UIScrollView::MoveContent(const glm::vec2& delta) {
     t.SetLocalPosition(t.localPosition() + glm::vec3(d, 0.0f));
 }
 
+UIScrollView::Extents UIScrollView::Measure() const {
+    return {viewRect(), contentBounds()};
+}
+
 glm::vec2 UIScrollView::Overshoot() const {
-    const UIRect v = viewRect(), c = contentBounds();
+    return Overshoot(Measure());
+}
+
+glm::vec2 UIScrollView::Overshoot(const Extents& e) const {
+    const UIRect &v = e.view, &c = e.content;
     glm::vec2 o{0.0f};
     // Content smaller than the view rests at the view's left and top edges.
     if (c.width() <= v.width())
@@ -102,7 +110,12 @@ glm::vec2 UIScrollView::Overshoot() const {
 }
 
 void UIScrollView::UpdateScrollBars() {
-    const UIRect v = viewRect(), c = contentBounds();
+    if (verticalScrollBar || horizontalScrollBar)
+        UpdateScrollBars(Measure());
+}
+
+void UIScrollView::UpdateScrollBars(const Extents& e) {
+    const UIRect &v = e.view, &c = e.content;
     if (verticalScrollBar) {
         const float extra = c.height() - v.height();
         verticalScrollBar->barSize = extra > 0.0f ? v.height() / c.height() : 1.0f;
@@ -169,25 +182,37 @@ void UIScrollView::RemapReferences(const CloneMap& map) {
 
 void UIScrollView::Update() {
     const float dt = UIKit::RealDeltaTime();
+    // The content's bounds walk every widget under it: measure once, and again only after the
+    // content has moved.
+    Extents extents;
+    bool measured = false;
+    const auto measure = [&]() -> const Extents& {
+        if (!measured) {
+            extents = Measure();
+            measured = true;
+        }
+        return extents;
+    };
     if (m_dragging) {
         if (dt > 0.0f)
             m_velocity = m_velocity * 0.5f + (m_dragDelta / dt) * 0.5f;
         m_dragDelta = glm::vec2(0.0f);
     } else if (!m_pressed && dt > 0.0f) {
         // Past an edge the momentum along that axis ends and the spring takes over.
-        glm::vec2 o = restrictWithinBounds ? Overshoot() : glm::vec2(0.0f);
+        glm::vec2 o = restrictWithinBounds ? Overshoot(measure()) : glm::vec2(0.0f);
         if (o.x != 0.0f)
             m_velocity.x = 0.0f;
         if (o.y != 0.0f)
             m_velocity.y = 0.0f;
         if (glm::length(m_velocity) > 1.0f) {
             MoveContent(m_velocity * dt);
+            measured = false;
             m_velocity *= std::exp(-dampening * dt);
         } else {
             m_velocity = glm::vec2(0.0f);
         }
         if (restrictWithinBounds) {
-            o = Overshoot();
+            o = Overshoot(measure());
             if (o.x != 0.0f)
                 m_velocity.x = 0.0f;
             if (o.y != 0.0f)
@@ -195,10 +220,12 @@ void UIScrollView::Update() {
             if (o != glm::vec2(0.0f)) {
                 const float k = std::clamp(springStrength * dt, 0.0f, 1.0f);
                 MoveContent(glm::length(o) < 0.5f ? o : o * k);
+                measured = false;
             }
         }
     }
-    UpdateScrollBars();
+    if (verticalScrollBar || horizontalScrollBar)
+        UpdateScrollBars(measure());
 }
 
 } // namespace engine

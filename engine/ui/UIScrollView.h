@@ -58,6 +58,12 @@ protected:
     void Update() override;
 
 private:
+    struct Extents {
+        UIRect view, content;
+    };
+    Extents Measure() const;
+    glm::vec2 Overshoot(const Extents& e) const;
+    void UpdateScrollBars(const Extents& e);
     glm::vec2 Allowed(const glm::vec2& v) const;
     bool m_pressed = false;
     bool m_dragging = false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/sprites/SpriteAtlas.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -12,23 +11,9 @@ namespace engine {
 const SpriteAtlas* UISprite::usedAtlas() const {
     if (atlas)
         return atlas.get();
-    // A broken content folder must not take the menus down: log once and draw no sprites.
-    static std::shared_ptr<SpriteAtlas> fallback = []() -> std::shared_ptr<SpriteAtlas> {
-        try {
-            return SpriteAtlas::Default();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("UI sprites unavailable: ") + e.what());
-            return nullptr;
-        }
-    }();
+    // Default() never throws: a broken content folder gives an empty atlas (logged there).
+    static const std::shared_ptr<SpriteAtlas> fallback = SpriteAtlas::Default();
     return fallback.get();
-}
-
-void UISprite::MakePixelPerfect() {
-    const SpriteAtlas* a = usedAtlas();
-    const SpriteFrame* f = a ? a->Find(spriteName) : nullptr;
-    if (f)
-        SetSize(static_cast<float>(f->w), static_cast<float>(f->h));
 }
 
 namespace {

@@ -37,8 +37,6 @@ public:
 
     // The atlas in use (atlas or the default one).
     const SpriteAtlas* usedAtlas() const;
-    // Sizes the rectangle to the frame's pixel size (nothing when the name is unknown).
-    void MakePixelPerfect();
 
     void Fill(UIDrawList& list) const override;
 };

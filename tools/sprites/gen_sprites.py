@@ -38,7 +38,6 @@ GOLD_DARK = "#D69A12"
 OIL = "#232838"
 TYRE = "#2B2B30"
 RIM = "#A7B0C0"
-SKY = "#7CC4F0"
 
 STROKE = 2
 PANEL_RADIUS = 12
@@ -104,10 +103,6 @@ def poly(points, fill, stroke=None, sw=STROKE, opacity=None):
     if opacity is not None:
         s += ' opacity="%s"' % fmt(opacity)
     return s + "/>"
-
-
-def group(transform, body):
-    return ['<g transform="%s">' % transform] + ["  " + b for b in body] + ["</g>"]
 
 
 def arc_path(cx, cy, r, a0, a1):

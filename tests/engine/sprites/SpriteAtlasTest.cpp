@@ -1,34 +1,15 @@
 #include "engine/sprites/SpriteAtlas.h"
 #include "engine/sprites/ShelfPacker.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
-#include <unistd.h>
+#include <string>
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
-
-class SvgFolder {
-public:
-    explicit SvgFolder(const std::string& name)
-        : m_dir(fs::temp_directory_path() / ("mc_sprites_" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    ~SvgFolder() { fs::remove_all(m_dir); }
-    void Write(const std::string& file, const std::string& text) const {
-        std::ofstream(m_dir / file, std::ios::binary) << text;
-    }
-    std::string path() const { return m_dir.string(); }
-
-private:
-    fs::path m_dir;
-};
 
 std::string Svg(int w, int h, const std::string& body, const std::string& attrs = "") {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
@@ -43,16 +24,19 @@ const uint8_t* Pixel(const SpriteAtlas& atlas, int x, int y) {
 } // namespace
 
 TEST(SpriteAtlas, PacksEverySvgWithItsSizeColourAndBorders) {
-    SvgFolder folder("pack");
-    folder.Write("Red Block.svg", Svg(10, 20, "<rect width=\"10\" height=\"20\" fill=\"#ff0000\"/>"));
-    folder.Write("Half Blue.svg",
-                 Svg(16, 16, "<rect width=\"16\" height=\"16\" fill=\"#0000ff\" opacity=\"0.5\"/>"));
-    folder.Write("Panel.svg", Svg(48, 32, "<rect width=\"48\" height=\"32\" rx=\"8\" fill=\"#00ff00\"/>",
-                                  " data-border-left=\"12\" data-border-right=\"10\" data-border-top=\"8\""
-                                  " data-border-bottom=\"6\""));
-    folder.Write("notes.txt", "not a sprite");
+    test_support::TempFolder folder;
+    test_support::WriteFile(folder / "Red Block.svg",
+                            Svg(10, 20, "<rect width=\"10\" height=\"20\" fill=\"#ff0000\"/>"));
+    test_support::WriteFile(
+        folder / "Half Blue.svg",
+        Svg(16, 16, "<rect width=\"16\" height=\"16\" fill=\"#0000ff\" opacity=\"0.5\"/>"));
+    test_support::WriteFile(folder / "Panel.svg",
+                            Svg(48, 32, "<rect width=\"48\" height=\"32\" rx=\"8\" fill=\"#00ff00\"/>",
+                                " data-border-left=\"12\" data-border-right=\"10\" data-border-top=\"8\""
+                                " data-border-bottom=\"6\""));
+    test_support::WriteFile(folder / "notes.txt", "not a sprite");
 
-    auto atlas = SpriteAtlas::BuildFromSvgFolder(folder.path());
+    auto atlas = SpriteAtlas::BuildFromSvgFolder(folder.Path().string());
     EXPECT_EQ(atlas->Names(), (std::vector<std::string>{"Half Blue", "Panel", "Red Block"}));
     EXPECT_EQ(atlas->Find("notes"), nullptr);
     EXPECT_EQ(atlas->Find("Absent"), nullptr);
@@ -100,7 +84,7 @@ TEST(SpriteAtlas, PacksEverySvgWithItsSizeColourAndBorders) {
     }
 
     // At scale 2 sizes and borders double.
-    auto twice = SpriteAtlas::BuildFromSvgFolder(folder.path(), 2.0f);
+    auto twice = SpriteAtlas::BuildFromSvgFolder(folder.Path().string(), 2.0f);
     const SpriteFrame* big = twice->Find("Panel");
     ASSERT_TRUE(big);
     EXPECT_EQ(std::make_pair(big->w, big->h), std::make_pair(96, 64));
@@ -120,11 +104,12 @@ TEST(SpriteAtlas, BadSvgFilesThrowNamingTheFile) {
         {"Huge.svg", Svg(100000, 10, "")},
     };
     for (const auto& c : cases) {
-        SvgFolder folder("bad");
-        folder.Write("Good.svg", Svg(8, 8, "<rect width=\"8\" height=\"8\" fill=\"#fff\"/>"));
-        folder.Write(c.file, c.text);
+        test_support::TempFolder folder;
+        test_support::WriteFile(folder / "Good.svg",
+                                Svg(8, 8, "<rect width=\"8\" height=\"8\" fill=\"#fff\"/>"));
+        test_support::WriteFile(folder / c.file, c.text);
         try {
-            SpriteAtlas::BuildFromSvgFolder(folder.path());
+            SpriteAtlas::BuildFromSvgFolder(folder.Path().string());
             ADD_FAILURE() << c.file << " was accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
@@ -134,8 +119,8 @@ TEST(SpriteAtlas, BadSvgFilesThrowNamingTheFile) {
 }
 
 TEST(SpriteAtlas, EmptyFolderGivesAnEmptyAtlas) {
-    SvgFolder folder("empty");
-    auto atlas = SpriteAtlas::BuildFromSvgFolder(folder.path());
+    test_support::TempFolder folder;
+    auto atlas = SpriteAtlas::BuildFromSvgFolder(folder.Path().string());
     EXPECT_TRUE(atlas->Names().empty());
     EXPECT_EQ(atlas->rgba().size(), static_cast<std::size_t>(atlas->width()) * atlas->height() * 4);
 }

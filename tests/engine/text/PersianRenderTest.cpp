@@ -3,6 +3,7 @@
 #include "engine/text/TextEngine.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
+#include "game/menus/TextFormat.h"
 #include "tests/engine/text/TextTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,20 +27,6 @@ protected:
     }
     void TearDown() override { GameDic::Lang = previous; }
 
-    static std::u32string CodePoints(const std::string& utf8) {
-        std::u32string out;
-        for (std::size_t i = 0; i < utf8.size();) {
-            const unsigned char c = static_cast<unsigned char>(utf8[i]);
-            const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-            char32_t cp = len == 1 ? c : c & (0x7F >> len);
-            for (int k = 1; k < len; ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-            out.push_back(cp);
-            i += len;
-        }
-        return out;
-    }
-
     GameLang lang;
     GameLang* previous = nullptr;
     TextEngine text;
@@ -52,7 +39,7 @@ TEST_F(PersianRenderTest, LangFixOutputShapesToOneGlyphPerPresentationForm) {
     // salaam: seen initial, the lam-alef ligature in its final form, meem isolated, in display
     // order (left to right on screen: meem first).
     const std::string fixed = GUIManager::LangFix("سلام");
-    EXPECT_EQ(CodePoints(fixed), (std::u32string{0xFEE1, 0xFEFC, 0xFEB3}));
+    EXPECT_EQ(TextFormat::Utf8ToCodePoints(fixed), (std::u32string{0xFEE1, 0xFEFC, 0xFEB3}));
     const TextBlock block = text.Layout(fixed, style);
     ASSERT_EQ(block.quads.size(), 3u);
     // Drawn left to right as given: meem leftmost, the seen at the right end where reading starts.

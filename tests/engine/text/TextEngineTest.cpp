@@ -1,17 +1,15 @@
 #include "engine/text/TextEngine.h"
 #include "engine/core/Log.h"
 #include "tests/engine/text/TextTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
+#include <algorithm>
+#include <string>
 
 using namespace engine;
 using namespace texttest;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,34 +35,26 @@ protected:
     TextEngine text;
 };
 
-fs::path TempFile(const std::string& name, const std::string& bytes) {
-    const fs::path dir = fs::temp_directory_path() / ("mc_text_tests-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 } // namespace
 
 TEST(TextEngineFonts, BadFontFilesAreRefusedWithALogLine) {
-    const std::string sans = ReadAll(SansPath);
+    const std::string sans = test_support::ReadFile(SansPath);
     ASSERT_GT(sans.size(), 10000u);
+    const test_support::TempFolder folder;
+    const auto file = [&](const std::string& name, const std::string& bytes) {
+        test_support::WriteFile(folder / name, bytes);
+        return (folder / name).string();
+    };
     struct Case {
         const char* what;
         std::string path;
     } cases[] = {
         {"missing file", "/nonexistent/NoSuchFont.ttf"},
-        {"empty file", TempFile("empty.ttf", "").string()},
-        {"not a font", TempFile("garbage.ttf", std::string(4096, '\x5a')).string()},
-        {"truncated to 5%", TempFile("cut5.ttf", sans.substr(0, sans.size() / 20)).string()},
-        {"truncated to 60%", TempFile("cut60.ttf", sans.substr(0, sans.size() * 3 / 5)).string()},
-        {"header only", TempFile("header.ttf", sans.substr(0, 64)).string()},
+        {"empty file", file("empty.ttf", "")},
+        {"not a font", file("garbage.ttf", std::string(4096, '\x5a'))},
+        {"truncated to 5%", file("cut5.ttf", sans.substr(0, sans.size() / 20))},
+        {"truncated to 60%", file("cut60.ttf", sans.substr(0, sans.size() * 3 / 5))},
+        {"header only", file("header.ttf", sans.substr(0, 64))},
     };
     for (const auto& c : cases) {
         TextEngine text;

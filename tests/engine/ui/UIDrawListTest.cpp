@@ -16,7 +16,6 @@ protected:
     void SetUp() override {
         UIFixture::SetUp();
         atlas = MakeAtlas(
-            "uikit_drawlist_atlas",
             {{"red", SolidSvg(32, 32, "#ff0000")},
              {"frame", "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='30' "
                        "data-border-left='10' data-border-right='10' data-border-top='10' "

@@ -2,13 +2,12 @@
 // whose UI step routes a scripted InputState, and helpers to place widgets in a line.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/app/MainLoop.h"
 #include "engine/platform/InputState.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/UIKit.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::test {
 
@@ -82,16 +82,11 @@ protected:
 };
 
 // A sprite atlas made from SVG files written into a fresh folder: name -> SVG text.
-inline std::shared_ptr<SpriteAtlas> MakeAtlas(const std::string& folderName,
-                                              const std::vector<std::pair<std::string, std::string>>& svgs) {
-    const auto dir = std::filesystem::temp_directory_path() / (folderName + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+inline std::shared_ptr<SpriteAtlas> MakeAtlas(const std::vector<std::pair<std::string, std::string>>& svgs) {
+    const test_support::TempFolder dir;
     for (const auto& [name, svg] : svgs)
-        std::ofstream(dir / (name + ".svg")) << svg;
-    auto atlas = SpriteAtlas::BuildFromSvgFolder(dir.string());
-    std::filesystem::remove_all(dir);
-    return atlas;
+        test_support::WriteFile(dir / (name + ".svg"), svg);
+    return SpriteAtlas::BuildFromSvgFolder(dir.Path().string());
 }
 
 inline std::string SolidSvg(int w, int h, const char* fill) {

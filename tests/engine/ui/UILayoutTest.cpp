@@ -1,11 +1,8 @@
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
@@ -17,6 +14,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "tests/engine/ui/UIFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::test {
 namespace {
@@ -139,11 +137,10 @@ TEST_F(UIFixture, MalformedLayoutsNameTheNodeAndBuildNothing) {
 }
 
 TEST_F(UIFixture, LayoutFilesLoadFromDisk) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("uikit_layout_test-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(path) << R"({"name": "Toast", "type": "label", "text": "hi"})";
+    const test_support::TempFolder folder;
+    const auto path = folder / "layout.json";
+    test_support::WriteFile(path, R"({"name": "Toast", "type": "label", "text": "hi"})");
     GameObject& go = UILayout::BuildFromFile(path.string(), root->gameObject());
-    std::filesystem::remove(path);
     EXPECT_EQ(go.GetComponent<UILabel>()->text, "hi");
 }
 

@@ -32,7 +32,7 @@ protected:
         UIFixture::SetUp();
         root->virtualWidth = kW; // one virtual pixel per screen pixel
         root->virtualHeight = kH;
-        atlas = MakeAtlas("uikit_render_atlas", {{"red", SolidSvg(16, 16, "#ff0000")}});
+        atlas = MakeAtlas({{"red", SolidSvg(16, 16, "#ff0000")}});
         renderer = std::make_unique<UIRenderer>();
     }
     void TearDown() override {
