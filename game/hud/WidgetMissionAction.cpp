@@ -109,13 +109,9 @@ void WidgetMissionAction::Bind() {
     SampleBikeName = MenuFind::Get<GUIBikeName>(root, "BikeName");
     MakeCopies(world(), SampleBikeName, BikeNames);
 
-    auto click = [&root](const char* name, std::function<void()> fn) {
-        if (auto* button = MenuFind::Get<engine::UIButton>(root, name))
-            button->onClick.push_back(std::move(fn));
-    };
-    click("btnCamera", [this] { btnCamera_Clicked(); });
-    click("btnPause", [this] { btnPaused_Clicked(); });
-    click("btnClose", [this] { btnPaused_Clicked(); });
+    MenuFind::OnClick(root, "btnCamera", [this] { btnCamera_Clicked(); });
+    MenuFind::OnClick(root, "btnPause", [this] { btnPaused_Clicked(); });
+    MenuFind::OnClick(root, "btnClose", [this] { btnPaused_Clicked(); });
     if (engine::GameObject* left = MenuFind::Child(root, "Panel Left"))
         left->AddComponent<HudPanel>().OnPressed = [this](bool down) {
             down ? PanelLeftPressed() : PanelLeftReleased();

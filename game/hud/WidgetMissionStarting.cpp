@@ -1,7 +1,6 @@
 #include "game/hud/WidgetMissionStarting.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "game/db/CommonDB.h"
@@ -15,8 +14,7 @@ void WidgetMissionStarting::Awake() {
     MainContainer = MenuFind::Get<engine::UIWidget>(root, "Main Container");
     SprBack = MenuFind::Get<engine::UISprite>(root, "SprBack");
     lblMissionName = MenuFind::Get<engine::UILabel>(root, "lblMissionName");
-    if (auto* start = MenuFind::Get<engine::UIButton>(root, "btnStart"))
-        start->onClick.push_back([this] { StartMission(); });
+    MenuFind::OnClick(root, "btnStart", [this] { StartMission(); });
 }
 
 void WidgetMissionStarting::SetData(const std::string& serializedData) {

@@ -1,6 +1,4 @@
-// The few calls the controls make on the menu manager. They go through here so that the
-// controls build whether or not the menu manager offers them yet: a call the manager does
-// not have is skipped.
+// The few calls the controls make on the menu manager, each skipped while no manager exists.
 #pragma once
 
 #include <glm/glm.hpp>

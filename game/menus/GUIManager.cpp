@@ -75,12 +75,9 @@ void GUIManager::Awake() {
     if (SectionStructs.empty() && PopupStructs.empty())
         MenuShell::Build(*this);
     GuiCamera = nullptr;
-    if (_UIRoot) {
-        engine::Transform& root = _UIRoot->transform();
-        for (std::size_t i = 0; i < root.childCount(); ++i)
-            if (root.GetChild(i).gameObject().name() == "UICamera")
-                GuiCamera = &root.GetChild(i).gameObject();
-    }
+    if (_UIRoot)
+        if (engine::Transform* camera = _UIRoot->transform().Find("UICamera"))
+            GuiCamera = &camera->gameObject();
 }
 
 void GUIManager::Start() {

@@ -1,18 +1,8 @@
 #include "game/menus/GUITopContainer.h"
 
-#include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/MenuFind.h"
-
-namespace {
-
-void OnClick(engine::GameObject& root, const char* name, std::function<void()> fn) {
-    if (auto* button = MenuFind::Get<engine::UIButton>(root, name))
-        button->onClick.push_back(std::move(fn));
-}
-
-} // namespace
 
 void GUITopContainer::Awake() {
     FadingWidget::Awake();
@@ -22,10 +12,10 @@ void GUITopContainer::Awake() {
     lblGold = MenuFind::Get<engine::UILabel>(root, "lblGold");
     lblOil = MenuFind::Get<engine::UILabel>(root, "lblOil");
     GoldEffect = MenuFind::Child(root, "GoldEffect");
-    OnClick(root, "btnClient", [this] { btnClient_Clicked(); });
-    OnClick(root, "btnGold", [this] { btnGold_Clicked(); });
-    OnClick(root, "btnOil", [this] { btnOil_Clicked(); });
-    OnClick(root, "btnClose", [this] { btnClose_Clicked(); });
+    MenuFind::OnClick(root, "btnClient", [this] { btnClient_Clicked(); });
+    MenuFind::OnClick(root, "btnGold", [this] { btnGold_Clicked(); });
+    MenuFind::OnClick(root, "btnOil", [this] { btnOil_Clicked(); });
+    MenuFind::OnClick(root, "btnClose", [this] { btnClose_Clicked(); });
 }
 
 void GUITopContainer::btnClient_Clicked() {

@@ -3,7 +3,6 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UIButton.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIProgressBar.h"
@@ -59,8 +58,7 @@ template <class W> W& Screen(engine::GameObject& root, const char* layout) {
 void CloseButtons(engine::GameObject& screen) {
     // Close and cancel buttons of popups run the back action.
     for (const char* name : {"btnClose", "btnCancel"})
-        if (auto* button = MenuFind::Get<engine::UIButton>(screen, name))
-            button->onClick.push_back([] { GUIManager::GoBacK(); });
+        MenuFind::OnClick(screen, name, [] { GUIManager::GoBacK(); });
 }
 
 } // namespace
@@ -124,8 +122,7 @@ void Build(GUIManager& gui) {
         MenuWidget* widget = nullptr;
         if (popup == POPUP::Exit) {
             auto& exit = Screen<WidgetExit>(root, "exit");
-            if (auto* button = MenuFind::Get<engine::UIButton>(exit.gameObject(), "btnExit"))
-                button->onClick.push_back([&exit] { exit.btnExit_Clicked(); });
+            MenuFind::OnClick(exit.gameObject(), "btnExit", [&exit] { exit.btnExit_Clicked(); });
             widget = &exit;
         } else {
             widget = &Screen<FadingWidget>(root, "popup");

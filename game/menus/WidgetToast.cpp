@@ -4,21 +4,14 @@
 #include "game/menus/MenuFind.h"
 
 void WidgetToast::Awake() {
-    if (!CenterContainer)
-        CenterContainer = MenuFind::Get<engine::UIWidget>(gameObject(), "Center Container");
+    FadingWidget::Awake();
     if (!lblMainText)
         lblMainText = MenuFind::Get<engine::UILabel>(gameObject(), "lblMainText");
 }
 
 void WidgetToast::Show(float delay, const std::string& serializedData) {
-    MenuWidget::Show(delay, serializedData);
+    FadingWidget::Show(delay, serializedData);
     if (lblMainText)
         lblMainText->text = serializedData;
     Hide();
-}
-
-void WidgetToast::Update() {
-    MenuWidget::Update();
-    if (CenterContainer)
-        CenterContainer->alpha = ShowPercent;
 }

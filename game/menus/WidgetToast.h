@@ -2,16 +2,14 @@
 // time on screen is set through AnimationTimeMultiplyer (GUIManager::ShowToast).
 #pragma once
 
-#include "game/menus/MenuWidget.h"
+#include "game/menus/FadingWidget.h"
 
 namespace engine {
-class UIWidget;
 class UILabel;
-} // namespace engine
+}
 
-class WidgetToast : public engine::ComponentT<WidgetToast, MenuWidget> {
+class WidgetToast : public engine::ComponentT<WidgetToast, FadingWidget> {
 public:
-    engine::UIWidget* CenterContainer = nullptr; // the child "Center Container"
     engine::UILabel* lblMainText = nullptr;
 
     // The base show, the text into lblMainText, and at once a hide queued behind it.
@@ -19,5 +17,4 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
 };

@@ -3,9 +3,7 @@
 #include "engine/core/Prefs.h"
 
 float GUISettingSlider::Value() const {
-    if (engine::Prefs::HasKey(Name))
-        return engine::Prefs::GetFloat(Name, DefaultValue);
-    return DefaultValue;
+    return engine::Prefs::GetFloat(Name, DefaultValue);
 }
 
 void GUISettingSlider::SetValue(float value) {

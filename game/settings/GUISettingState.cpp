@@ -5,9 +5,7 @@
 #include "engine/scene/Transform.h"
 
 SettingState GUISettingState::State() const {
-    if (engine::Prefs::HasKey(Name))
-        return static_cast<SettingState>(engine::Prefs::GetInt(Name, static_cast<int>(DefaultState)));
-    return DefaultState;
+    return static_cast<SettingState>(engine::Prefs::GetInt(Name, static_cast<int>(DefaultState)));
 }
 
 void GUISettingState::SetState(SettingState value) {
