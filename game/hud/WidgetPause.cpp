@@ -3,7 +3,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/UIButton.h"
 #include "engine/ui/UIWidget.h"
 #include "game/flow/GameManager.h"
 #include "game/hud/FollowCamera.h"
@@ -24,13 +23,9 @@ void WidgetPause::BlurFor(float showPercent, int& downSampling, float& blurSize)
 void WidgetPause::Awake() {
     engine::GameObject& root = gameObject();
     MainContainer = MenuFind::Get<engine::UIWidget>(root, "Main Container");
-    auto bind = [&root](const char* name, std::function<void()> fn) {
-        if (auto* button = MenuFind::Get<engine::UIButton>(root, name))
-            button->onClick.push_back(std::move(fn));
-    };
-    bind("btnResume", [this] { btnResume_Clicked(); });
-    bind("btnRestart", [this] { btnRestart_Clicked(); });
-    bind("btnExit", [this] { btnExit_Clicked(); });
+    MenuFind::OnClick(root, "btnResume", [this] { btnResume_Clicked(); });
+    MenuFind::OnClick(root, "btnRestart", [this] { btnRestart_Clicked(); });
+    MenuFind::OnClick(root, "btnExit", [this] { btnExit_Clicked(); });
 }
 
 void WidgetPause::TakeBlur() {
@@ -46,12 +41,6 @@ void WidgetPause::TakeBlur() {
         }
     BlurEffect = std::make_shared<engine::BlurEffect>();
     camera->effects.push_back(BlurEffect);
-}
-
-void WidgetPause::Start() {
-    TakeBlur();
-    if (BlurEffect)
-        BlurEffect->enabled = false;
 }
 
 void WidgetPause::OnEnable() {

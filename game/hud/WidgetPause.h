@@ -16,7 +16,7 @@ class UIWidget;
 class WidgetPause : public engine::ComponentT<WidgetPause, MenuWidget> {
 public:
     engine::UIWidget* MainContainer = nullptr; // the child "Main Container"
-    // The follow camera's blur (added to its effects, disabled, when it has none).
+    // The follow camera's blur (added to its effects when it has none), on while the screen is.
     std::shared_ptr<engine::BlurEffect> BlurEffect;
 
     // The blur for a show value p: down-sampling floor(c) and size down-sampling^1.75, with
@@ -29,7 +29,6 @@ public:
 
 protected:
     void Awake() override;
-    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -3,6 +3,7 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -304,6 +305,40 @@ TEST_F(HudTest, TheHudSlidesItsEdgesInAndSetsItsBackTargetByRaceKind) {
     runner->RunSeconds(1.0);
     EXPECT_EQ(GUIManager::CurrentSectionValue(), SECTION::MissionAction);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// The pause screen starts hidden, so its first showing is also its first wake: the blur must be
+// on from the first pause, not only from the second.
+TEST_F(HudTest, EveryPauseBlursTheFollowCameraAndResumingClearsIt) {
+    WidgetPause* pause = GUIManager::Section<WidgetPause>();
+    ASSERT_NE(pause, nullptr);
+    mission.MissionKind = MissionManager::Mission_KIND::Campagin;
+    hud->SetData("");
+    auto blur = [this]() -> engine::BlurEffect* {
+        for (const auto& effect : camera->effects)
+            if (auto* b = dynamic_cast<engine::BlurEffect*>(effect.get()))
+                return b;
+        return nullptr;
+    };
+    struct Step {
+        bool pausing;
+        bool blurred;
+    };
+    const Step steps[] = {{true, true}, {false, false}, {true, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.pausing ? "pause" : "resume");
+        if (s.pausing) {
+            hud->btnPaused_Clicked();
+            runner->RunFrame();
+            ASSERT_EQ(GUIManager::CurrentSectionValue(), SECTION::Pause);
+        } else {
+            pause->btnResume_Clicked();
+            runner->RunSeconds(1.0); // the screen goes once its hide animation is over
+            ASSERT_EQ(GUIManager::CurrentSectionValue(), SECTION::MissionAction);
+        }
+        ASSERT_NE(blur(), nullptr);
+        EXPECT_EQ(blur()->enabled, s.blurred);
+    }
 }
 
 TEST(WidgetPause, TheBlurDeepensAsThePauseScreenComesIn) {
