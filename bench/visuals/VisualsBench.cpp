@@ -64,6 +64,27 @@ engine::Window& SharedWindow() {
     return *window;
 }
 
+// Times `draw` each iteration: submit is the CPU side of the frame, raster the wait for
+// the GPU to finish it; the counters also give the last frame's draw calls and triangles.
+template <class Draw>
+void TimeFrames(benchmark::State& state, const engine::Renderer& renderer, Draw&& draw) {
+    double submit = 0.0, raster = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        draw();
+        const auto t1 = Clock::now();
+        engine::gl::Finish();
+        const auto t2 = Clock::now();
+        submit += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        raster += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+    state.counters["submit_ms"] = submit / n;
+    state.counters["raster_ms"] = raster / n;
+}
+
 void BM_RaceFrameOnTheGrid(benchmark::State& state) {
     engine::Window& window = SharedWindow();
     const int scene = static_cast<int>(state.range(0));
@@ -106,21 +127,7 @@ void BM_RaceFrameOnTheGrid(benchmark::State& state) {
     renderer.SetOutputSize(window.width(), window.height());
     renderer.Render(*world); // meshes and textures go to the GPU once, before timing
     engine::gl::Finish();
-    double submit = 0.0, raster = 0.0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        renderer.Render(*world);
-        const auto t1 = Clock::now();
-        engine::gl::Finish();
-        const auto t2 = Clock::now();
-        submit += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        raster += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
-    state.counters["submit_ms"] = submit / n;
-    state.counters["raster_ms"] = raster / n;
+    TimeFrames(state, renderer, [&] { renderer.Render(*world); });
     state.SetLabel(track.name + (withScenery ? "" : " (bikes only)"));
     if (const char* dir = std::getenv("MC_VISUALS_SHOTS"); dir && withScenery)
         window.Screenshot(std::string(dir) + "/race" + std::to_string(scene) + ".png");
@@ -164,21 +171,7 @@ void BM_RaceFrameMidRace(benchmark::State& state) {
     renderer.SetOutputSize(window.width(), window.height());
     renderer.RenderCamera(world, camera);
     engine::gl::Finish();
-    double submit = 0.0, raster = 0.0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        renderer.RenderCamera(world, camera);
-        const auto t1 = Clock::now();
-        engine::gl::Finish();
-        const auto t2 = Clock::now();
-        submit += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        raster += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
-    state.counters["submit_ms"] = submit / n;
-    state.counters["raster_ms"] = raster / n;
+    TimeFrames(state, renderer, [&] { renderer.RenderCamera(world, camera); });
     state.SetLabel(info->Track->name + " mid-race");
     if (const char* dir = std::getenv("MC_VISUALS_SHOTS"))
         window.Screenshot(std::string(dir) + "/mid" + std::to_string(scene) + ".png");

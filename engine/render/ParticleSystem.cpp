@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/render/CameraFacingDraw.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -40,7 +41,15 @@ void main() {
 }
 )";
 
-std::shared_ptr<Shader> MakeParticleShader() {
+glm::vec4 OverLife(float t, const glm::vec4& mid, const glm::vec4& end) {
+    if (t < 0.5f)
+        return glm::mix(glm::vec4(1.0f), mid, t * 2.0f);
+    return glm::mix(mid, end, (t - 0.5f) * 2.0f);
+}
+
+} // namespace
+
+std::shared_ptr<Shader> ParticleSystem::DefaultShader() {
     if (auto s = Shader::Find("Particle"))
         return s;
     RenderState state;
@@ -57,18 +66,6 @@ std::shared_ptr<Shader> MakeParticleShader() {
     s->SetDefaultTexture("_MainTex", ParticleSystem::SoftSpot());
     Shader::Register(s);
     return s;
-}
-
-glm::vec4 OverLife(float t, const glm::vec4& mid, const glm::vec4& end) {
-    if (t < 0.5f)
-        return glm::mix(glm::vec4(1.0f), mid, t * 2.0f);
-    return glm::mix(mid, end, (t - 0.5f) * 2.0f);
-}
-
-} // namespace
-
-std::shared_ptr<Shader> ParticleSystem::DefaultShader() {
-    return MakeParticleShader();
 }
 
 ParticleSystem::ParticleSystem() : m_mesh(std::make_shared<Mesh>("Particles")) {
@@ -229,12 +226,7 @@ glm::vec4 ParticleSystem::boundingSphere() const {
 const Material& ParticleSystem::drawMaterial() {
     if (!material)
         material = std::make_shared<Material>(DefaultShader(), "Particle");
-    material->state.blend = blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha;
-    material->state.depthWrite = false;
-    material->state.cull = CullMode::Off;
-    material->state.renderQueue = std::max(material->state.renderQueue, int(RenderQueue::Transparent));
-    material->SetFloat("_Additive", blend == BlendMode::Additive ? 1.0f : 0.0f);
-    return *material;
+    return PrepareCameraFacingMaterial(*material, blend);
 }
 
 bool ParticleSystem::BuildQuads(const glm::vec3& cameraPos, const glm::vec3& right, const glm::vec3& up) {
@@ -289,11 +281,8 @@ bool ParticleSystem::BuildQuads(const glm::vec3& cameraPos, const glm::vec3& rig
         idx[i + 4] = v + 2;
         idx[i + 5] = v + 3;
     }
-    m_mesh->SetVertices(std::move(pos));
-    m_mesh->SetNormals(std::move(nrm));
-    m_mesh->SetUVs(std::move(uv));
-    m_mesh->SetColors(std::move(col));
-    m_mesh->SetTriangles(std::move(idx));
+    UploadCameraFacingMesh(*m_mesh, std::move(pos), std::move(nrm), std::move(uv), std::move(col),
+                           std::move(idx));
     return true;
 }
 

@@ -413,10 +413,11 @@ void Renderer::DrawScene(World& world, Camera& camera, int width, int height) {
     // Gather.
     m_items.clear();
     const Frustum frustum(m_viewProj);
+    const auto onMask = [&](const Component& c) {
+        return &c.world() == &world && (camera.cullingMask & (1u << (c.gameObject().layer() & 31)));
+    };
     for (MeshRenderer* r : MeshRenderer::allRenderers()) {
-        if (&r->world() != &world || !r->mesh || r->materials.empty())
-            continue;
-        if (!(camera.cullingMask & (1u << (r->gameObject().layer() & 31))))
+        if (!onMask(*r) || !r->mesh || r->materials.empty())
             continue;
         const glm::mat4 model = r->transform().localToWorldMatrix();
         const glm::vec4 sphere = r->BoundingSphere(model);
@@ -435,9 +436,7 @@ void Renderer::DrawScene(World& world, Camera& camera, int width, int height) {
         }
     }
     for (BlobShadow* s : BlobShadow::allShadows()) {
-        if (&s->world() != &world || !s->material)
-            continue;
-        if (!(camera.cullingMask & (1u << (s->gameObject().layer() & 31))))
+        if (!onMask(*s) || !s->material)
             continue;
         glm::mat4 model;
         if (!s->Project(model))
@@ -451,31 +450,23 @@ void Renderer::DrawScene(World& world, Camera& camera, int width, int height) {
                            glm::length(at - m_cameraPos), model});
     }
 
-    // Particles and trails: world-space geometry rebuilt for this camera, one item each.
+    // Particles and trails: world-space geometry rebuilt for this camera by `build`, one item each.
     const glm::vec3 camRight = camera.transform().right(), camUp = camera.transform().up();
-    const auto onMask = [&](const Component& c) {
-        return &c.world() == &world && (camera.cullingMask & (1u << (c.gameObject().layer() & 31)));
+    const auto addRebuilt = [&](auto& c, bool hasGeometry, const auto& build) {
+        if (!onMask(c) || !hasGeometry)
+            return;
+        const glm::vec4 sphere = c.boundingSphere();
+        if (!frustum.Visible(sphere) || !build())
+            return;
+        const Material& m = c.drawMaterial();
+        m_items.push_back({m.state.renderQueue, m.shader().get(), &m, &c.mesh(), 0,
+                           glm::length(glm::vec3(sphere) - m_cameraPos), glm::mat4(1.0f)});
     };
-    for (ParticleSystem* ps : ParticleSystem::allSystems()) {
-        if (!onMask(*ps) || ps->particleCount() == 0)
-            continue;
-        const glm::vec4 sphere = ps->boundingSphere();
-        if (!frustum.Visible(sphere) || !ps->BuildQuads(m_cameraPos, camRight, camUp))
-            continue;
-        const Material& m = ps->drawMaterial();
-        m_items.push_back({m.state.renderQueue, m.shader().get(), &m, &ps->mesh(), 0,
-                           glm::length(glm::vec3(sphere) - m_cameraPos), glm::mat4(1.0f)});
-    }
-    for (TrailRenderer* tr : TrailRenderer::allTrails()) {
-        if (!onMask(*tr) || tr->segmentCount() == 0)
-            continue;
-        const glm::vec4 sphere = tr->boundingSphere();
-        if (!frustum.Visible(sphere) || !tr->BuildRibbon(m_cameraPos))
-            continue;
-        const Material& m = tr->drawMaterial();
-        m_items.push_back({m.state.renderQueue, m.shader().get(), &m, &tr->mesh(), 0,
-                           glm::length(glm::vec3(sphere) - m_cameraPos), glm::mat4(1.0f)});
-    }
+    for (ParticleSystem* ps : ParticleSystem::allSystems())
+        addRebuilt(*ps, ps->particleCount() > 0,
+                   [&] { return ps->BuildQuads(m_cameraPos, camRight, camUp); });
+    for (TrailRenderer* tr : TrailRenderer::allTrails())
+        addRebuilt(*tr, tr->segmentCount() > 0, [&] { return tr->BuildRibbon(m_cameraPos); });
 
     // Sort: state changes first for opaque work, depth for blended work.
     std::stable_sort(m_items.begin(), m_items.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/CameraFacingDraw.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -95,12 +96,7 @@ glm::vec4 TrailRenderer::boundingSphere() const {
 const Material& TrailRenderer::drawMaterial() {
     if (!material)
         material = DefaultTrailMaterial();
-    material->state.blend = blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha;
-    material->state.depthWrite = false;
-    material->state.cull = CullMode::Off;
-    material->state.renderQueue = std::max(material->state.renderQueue, int(RenderQueue::Transparent));
-    material->SetFloat("_Additive", blend == BlendMode::Additive ? 1.0f : 0.0f);
-    return *material;
+    return PrepareCameraFacingMaterial(*material, blend);
 }
 
 bool TrailRenderer::BuildRibbon(const glm::vec3& cameraPos) {
@@ -141,11 +137,8 @@ bool TrailRenderer::BuildRibbon(const glm::vec3& cameraPos) {
         const std::uint32_t v = i * 2;
         idx.insert(idx.end(), {v, v + 2, v + 1, v + 1, v + 2, v + 3});
     }
-    m_mesh->SetVertices(std::move(pos));
-    m_mesh->SetNormals(std::move(nrm));
-    m_mesh->SetUVs(std::move(uv));
-    m_mesh->SetColors(std::move(col));
-    m_mesh->SetTriangles(std::move(idx));
+    UploadCameraFacingMesh(*m_mesh, std::move(pos), std::move(nrm), std::move(uv), std::move(col),
+                           std::move(idx));
     return true;
 }
 

@@ -162,6 +162,18 @@ engine::GameObject& Child(engine::World& world, engine::GameObject& parent, cons
 
 } // namespace
 
+BikePartOrigins BikePartOrigins::Of(const BikeObjectDesc& d) {
+    BikePartOrigins o;
+    o.body = glm::vec3(0.0f, 0.7f, 0.0f);
+    o.frontWheel = d.FrontWheel;
+    o.rearWheel = d.RearWheel;
+    o.muffler = d.Exhaust + glm::vec3(0.0f, 0.0f, 0.2f);
+    o.brakeLight = glm::vec3(0.0f, 0.85f, d.RearWheel.z - 0.2f);
+    o.rider = glm::vec3(0.0f, 0.9f, -0.1f);
+    o.helmet = o.rider + glm::vec3(0.0f, 0.6f, 0.1f);
+    return o;
+}
+
 const BikeTemplate& BikeTemplate::Default() {
     static const BikeTemplate t = MakeDefault();
     return t;
@@ -227,23 +239,24 @@ engine::GameObject& BikeTemplate::Build(engine::World& world, int activeUid,
         bo.clipSiftGear = d.clipSiftGear;
         bo.EffSkidSmokeRate = d.EffSkidSmokeRate;
         bo.EffTireSmokeRate = d.EffTireSmokeRate;
-        engine::GameObject& rider = Child(world, m, "Rider", glm::vec3(0.0f, 0.9f, -0.1f));
+        const BikePartOrigins o = BikePartOrigins::Of(d);
+        engine::GameObject& rider = Child(world, m, "Rider", o.rider);
         Child(world, rider, "Suit");
-        Child(world, rider, "KOlah", glm::vec3(0.0f, 0.6f, 0.1f));
+        Child(world, rider, "KOlah", o.helmet - o.rider);
         bo.HumanRider = &rider;
-        bo.BodyRenderer = &Child(world, m, "Body", glm::vec3(0.0f, 0.7f, 0.0f));
-        bo.FrontWheelRenderer = &Child(world, m, "FrontWheel", d.FrontWheel);
-        bo.RearWheelRenderer = &Child(world, m, "RearWheel", d.RearWheel);
+        bo.BodyRenderer = &Child(world, m, "Body", o.body);
+        bo.FrontWheelRenderer = &Child(world, m, "FrontWheel", o.frontWheel);
+        bo.RearWheelRenderer = &Child(world, m, "RearWheel", o.rearWheel);
         bo.FrontWheelTran = &bo.FrontWheelRenderer->transform();
         bo.RearWheelTran = &bo.RearWheelRenderer->transform();
         bo.FrontWheelInitPos = d.FrontWheel;
         bo.RearWheelInitPos = d.RearWheel;
         bo.COMTran = &Child(world, m, "COM", d.COM).transform();
-        bo.Muffler = &Child(world, m, "Muffler", d.Exhaust + glm::vec3(0.0f, 0.0f, 0.2f)).transform();
+        bo.Muffler = &Child(world, m, "Muffler", o.muffler).transform();
         bo.ExhaustPos = &Child(world, m, "Exhaust", d.Exhaust).transform();
         bo.SwingArm = &Child(world, m, "SwingArm", glm::vec3(0.0f, 0.4f, d.RearWheel.z * 0.5f)).transform();
-        bo.BrakeLightOff = &Child(world, m, "BrakeLightOff", glm::vec3(0.0f, 0.85f, d.RearWheel.z - 0.2f));
-        bo.BrakeLightON = &Child(world, m, "BrakeLightON", glm::vec3(0.0f, 0.85f, d.RearWheel.z - 0.2f));
+        bo.BrakeLightOff = &Child(world, m, "BrakeLightOff", o.brakeLight);
+        bo.BrakeLightON = &Child(world, m, "BrakeLightON", o.brakeLight);
         bo.BrakeLightON->SetActive(false);
         bo.GarageLights = &Child(world, m, "GarageLights");
         bo.GarageBrakeLight = &Child(world, *bo.GarageLights, "GarageBrakeLight");

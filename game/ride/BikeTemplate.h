@@ -46,6 +46,13 @@ struct BikeObjectDesc {
     float EffTireSmokeRate = 500.0f;
 };
 
+// Where Build() places a model's part objects, model space. The visuals build each part's
+// mesh about the same origin, so both read it from here.
+struct BikePartOrigins {
+    glm::vec3 body, frontWheel, rearWheel, muffler, brakeLight, rider, helmet;
+    static BikePartOrigins Of(const BikeObjectDesc& desc);
+};
+
 struct WheelDesc {
     float Mass = 20.0f;               // kg
     float Radius = 0.31f;             // m

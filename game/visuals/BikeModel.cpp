@@ -252,19 +252,6 @@ BikeModelMeshes Make(int uid, const BikeObjectDesc& d) {
 
 } // namespace
 
-BikePartOrigins BikePartOrigins::Of(const BikeObjectDesc& d) {
-    // The bike template's object positions (see BikeTemplate::Build).
-    BikePartOrigins o;
-    o.body = glm::vec3(0.0f, 0.7f, 0.0f);
-    o.frontWheel = d.FrontWheel;
-    o.rearWheel = d.RearWheel;
-    o.muffler = d.Exhaust + glm::vec3(0.0f, 0.0f, 0.2f);
-    o.brakeLight = glm::vec3(0.0f, 0.85f, d.RearWheel.z - 0.2f);
-    o.rider = glm::vec3(0.0f, 0.9f, -0.1f);
-    o.helmet = o.rider + glm::vec3(0.0f, 0.6f, 0.1f);
-    return o;
-}
-
 const BikeModelMeshes& BikeModelFor(int uid, const BikeObjectDesc& desc) {
     static std::array<BikeModelMeshes, BikeTemplate::ModelCount> cache;
     static std::mutex lock;

@@ -24,11 +24,5 @@ struct BikeModelMeshes {
     glm::vec3 steerAxis{0, 1, 0}; // unit, raked back
 };
 
-// Part origins in model space, as the bike template places its objects.
-struct BikePartOrigins {
-    glm::vec3 body, frontWheel, rearWheel, muffler, brakeLight, rider, helmet;
-    static BikePartOrigins Of(const BikeObjectDesc& desc);
-};
-
 // The shared meshes of bike type `uid` with the layout of `desc`.
 const BikeModelMeshes& BikeModelFor(int uid, const BikeObjectDesc& desc);

@@ -164,11 +164,12 @@ void BikeVisual::Apply(const BikeLook& look, float dt, float steer) {
 
     const glm::quat spinF = glm::angleAxis(glm::radians(m_frontSpin), glm::vec3(1, 0, 0));
     const glm::quat spinR = glm::angleAxis(glm::radians(m_rearSpin), glm::vec3(1, 0, 0));
-    for (std::size_t uid = 0; uid < MyBike->BikeObjects.size(); ++uid) {
-        BikeObject* bo = MyBike->BikeObjects[uid];
-        if (!bo || bo != active)
-            continue;
-        const BikeModelMeshes& mm = BikeModelFor(static_cast<int>(uid), BikeTemplate::Default().Models[uid]);
+    const std::vector<BikeObject*>& models = MyBike->BikeObjects;
+    const std::size_t uid =
+        static_cast<std::size_t>(std::find(models.begin(), models.end(), active) - models.begin());
+    if (active && uid < models.size()) {
+        BikeObject* bo = active;
+        const ModelFrame& mm = Frame(uid);
         const glm::quat turn = glm::angleAxis(glm::radians(steer), mm.steerAxis);
         if (uid < Forks.size() && Forks[uid])
             Forks[uid]->SetLocalRotation(turn);
@@ -196,8 +197,7 @@ void BikeVisual::Apply(const BikeLook& look, float dt, float steer) {
             const float h = std::clamp(look.AnimHLean, -1.5f, 1.5f);
             bo->HumanRider->transform().SetLocalRotation(
                 glm::angleAxis(glm::radians(-8.0f * h), glm::vec3(0, 0, 1)));
-            const glm::vec3 seat = BikePartOrigins::Of(BikeTemplate::Default().Models[uid]).rider;
-            bo->HumanRider->transform().SetLocalPosition(seat + glm::vec3(0.06f * h, 0.0f, 0.0f));
+            bo->HumanRider->transform().SetLocalPosition(mm.seat + glm::vec3(0.06f * h, 0.0f, 0.0f));
         }
     }
     if (look.SuitIndex != m_suit || look.HelmetIndex != m_helmet) {
@@ -259,6 +259,18 @@ void BikeVisual::LateUpdate() {
     const BikeController& c = *MyBike->BikeControl;
     Apply(c.Look, world().clock().deltaTime(),
           c.FrontWheelCollider ? c.FrontWheelCollider->steerAngle : 0.0f);
+}
+
+const BikeVisual::ModelFrame& BikeVisual::Frame(std::size_t uid) {
+    if (m_frames.size() <= uid)
+        m_frames.resize(uid + 1);
+    ModelFrame& f = m_frames[uid];
+    if (!f.known) {
+        const BikeObjectDesc& d = BikeTemplate::Default().Models[uid];
+        const BikeModelMeshes& mm = BikeModelFor(static_cast<int>(uid), d);
+        f = {mm.forkPivot, mm.steerAxis, BikePartOrigins::Of(d).rider, true};
+    }
+    return f;
 }
 
 void BikeVisual::RemapReferences(const engine::CloneMap& map) {
@@ -327,10 +339,6 @@ BikeVisual* AttachBikeVisual(Bike& bike) {
     }
     if (engine::Transform* shadow = root.transform().Find("Shadow")) {
         auto mat = engine::Material::Create("BlobShadow", "BikeShadow");
-        mat->state.cull = engine::CullMode::Off;
-        mat->state.polygonOffset = true;
-        mat->state.depthWrite = false;
-        mat->state.blend = engine::BlendMode::Alpha;
         mat->state.renderQueue = engine::RenderQueue::AlphaTest + 10;
         v.ShadowRenderer = Put(&shadow->gameObject(), sm.shadowQuad, mat);
         // Lying flat until the controller first lays it on the ground it finds.
@@ -339,7 +347,8 @@ BikeVisual* AttachBikeVisual(Bike& bike) {
     }
 
     // Effects hang off the bike's root (they do not lean); particles live in the world.
-    const BikeObjectDesc& d = tpl.Models[static_cast<std::size_t>(std::clamp(bike.BikeUID, 0, 12))];
+    const BikeObjectDesc& d =
+        tpl.Models[static_cast<std::size_t>(std::clamp(bike.BikeUID, 0, BikeTemplate::ModelCount - 1))];
     const glm::vec3 tyre(0.0f, 0.08f, d.RearWheel.z);
     const std::uint32_t seed = 1000u + static_cast<std::uint32_t>(root.id() % 100000u) * 7u;
     v.SkidSmoke = &Smoke(root, "FxSkidSmoke", tyre, {0.55f, 0.55f, 0.57f, 0.55f}, 0.5f, 1.2f, seed + 1);

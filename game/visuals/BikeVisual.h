@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -60,6 +61,12 @@ protected:
     void LateUpdate() override;
 
 private:
+    // Where model `uid` steers about and seats its rider: fixed per model, looked up once.
+    struct ModelFrame {
+        glm::vec3 forkPivot{0.0f}, steerAxis{0, 1, 0}, seat{0.0f};
+        bool known = false;
+    };
+    const ModelFrame& Frame(std::size_t uid);
     void Mark(engine::TrailRenderer* const (&pool)[MarkPool], int& next, bool laying, bool& wasLaying,
               const glm::vec3& at);
 
@@ -70,6 +77,7 @@ private:
     bool m_skidLaying = false, m_grassLaying = false;
     glm::vec3 m_lastPos{0.0f};
     bool m_hasLastPos = false;
+    std::vector<ModelFrame> m_frames; // by model uid
 };
 
 // Adds the models (one per BikeObject of the bike, with its rider) and a BikeVisual to the

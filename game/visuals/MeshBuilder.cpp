@@ -244,16 +244,6 @@ std::shared_ptr<engine::Mesh> MeshBuilder::Build(const char* name) const {
     return mesh;
 }
 
-void MeshBuilder::AppendTo(MeshBuilder& other) const {
-    const auto base = static_cast<std::uint32_t>(other.m_pos.size());
-    other.m_pos.insert(other.m_pos.end(), m_pos.begin(), m_pos.end());
-    other.m_nrm.insert(other.m_nrm.end(), m_nrm.begin(), m_nrm.end());
-    other.m_uv.insert(other.m_uv.end(), m_uv.begin(), m_uv.end());
-    other.m_col.insert(other.m_col.end(), m_col.begin(), m_col.end());
-    for (std::uint32_t i : m_indices)
-        other.m_indices.push_back(base + i);
-}
-
 void MeshBuilder::Clear() {
     m_pos.clear();
     m_nrm.clear();

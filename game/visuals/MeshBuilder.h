@@ -52,9 +52,8 @@ public:
     void Beam(const glm::vec3& a, const glm::vec3& b, float w, float h,
               const glm::vec3& up = glm::vec3(0, 1, 0));
 
-    // Everything added so far as a new mesh (one sub-mesh); AppendTo adds it to another builder.
+    // Everything added so far as a new mesh (one sub-mesh).
     std::shared_ptr<engine::Mesh> Build(const char* name) const;
-    void AppendTo(MeshBuilder& other) const;
     std::size_t triangleCount() const { return m_indices.size() / 3; }
     bool empty() const { return m_indices.empty(); }
     void Clear();

@@ -581,6 +581,9 @@ void BuildTrackScenery(engine::World& world, const BakedTrack& track) {
     MeshBuilder lamp;
     lamp.Box(glm::vec3(0), glm::vec3(0.4f, 0.2f, 0.3f));
     const auto lampMesh = lamp.Build("PoliceLamp");
+    MeshBuilder body;
+    AddPoliceCar(body, glm::vec3(0), 0.0f);
+    const auto carMesh = body.Build("PoliceCar");
     int car = 0;
     for (float along : {40.0f, track.length * 0.5f}) {
         const TrackSample* s = &track.centreLine.front();
@@ -592,9 +595,7 @@ void BuildTrackScenery(engine::World& world, const BakedTrack& track) {
         engine::GameObject& go = world.CreateObject("PoliceCar " + std::to_string(car), &root);
         go.transform().SetPosition(at);
         go.transform().SetRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
-        MeshBuilder body;
-        AddPoliceCar(body, glm::vec3(0), 0.0f);
-        go.AddComponent<engine::MeshRenderer>(body.Build("PoliceCar"), paint);
+        go.AddComponent<engine::MeshRenderer>(carMesh, paint);
         auto& lights = go.AddComponent<PoliceLights>();
         engine::GameObject& r = world.CreateObject("Red", &go);
         r.transform().SetLocalPosition(glm::vec3(-0.3f, 1.72f, -0.2f));

@@ -35,11 +35,6 @@ int Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t
     return n;
 }
 
-void MaybeSave(const engine::Window& w, const std::string& name) {
-    if (const char* dir = std::getenv("MC_VISUALS_SHOTS"))
-        w.Screenshot(std::string(dir) + "/" + name + ".png");
-}
-
 TEST_F(BikeVisualRender, EachModelStandsAtTheCentreInItsClassPaintAndLooksItsOwn) {
     std::vector<std::vector<std::uint8_t>> shots;
     for (int uid = 0; uid < BikeTemplate::ModelCount; ++uid) {
@@ -53,7 +48,7 @@ TEST_F(BikeVisualRender, EachModelStandsAtTheCentreInItsClassPaintAndLooksItsOwn
         EXPECT_EQ(AttachBikeVisual(bike), bike.GetComponent<BikeVisual>()) << "attached once";
         LookAt({2.6f, 0.9f, 0.0f}, {0.0f, 0.7f, 0.0f}); // from the right side
         Draw();
-        MaybeSave(*window, "bike" + std::to_string(uid));
+        MaybeSave("bike" + std::to_string(uid));
         const glm::ivec4 c = Probe(kWidth / 2, kHeight / 2);
         EXPECT_GT(c.r + c.g + c.b, 20) << "something at the centre of the view";
         // The class paint covers a good part of the bike.
@@ -176,8 +171,7 @@ TEST_F(BikeVisualRender, SmokeAndMarksFollowTheLookAndMarksStayWhereTheyWereLaid
     for (int i = 0; i < 40; ++i)
         v.TireSmoke->Simulate(0.02f);
     Draw();
-    if (const char* dir = std::getenv("MC_VISUALS_SHOTS"))
-        window->Screenshot(std::string(dir) + "/smoke.png");
+    MaybeSave("smoke");
     EXPECT_GT(Differing(clean, Pixels()), kWidth * kHeight / 50) << "a cloud of smoke in the picture";
     look.EffTireSmokeRate = 0.0f;
     v.Apply(look, 0.02f);

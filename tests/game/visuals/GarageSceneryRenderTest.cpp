@@ -9,8 +9,6 @@
 #include "game/visuals/BikeVisual.h"
 #include "game/visuals/GarageScenery.h"
 
-#include <cstdlib>
-
 namespace {
 
 using GarageSceneryRender = VisualsFixture;
@@ -23,8 +21,7 @@ TEST_F(GarageSceneryRender, DisplayBikeStandsOnTheStandInsideTheRoomWithDrifting
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = {1, 0, 1, 1}; // magenta shows through any gap in the room
     Draw();
-    if (const char* dir = std::getenv("MC_VISUALS_SHOTS"))
-        window->Screenshot(std::string(dir) + "/garage.png");
+    MaybeSave("garage");
     int magenta = 0;
     const auto px = Pixels();
     for (std::size_t i = 0; i < px.size(); i += 4)

@@ -34,12 +34,6 @@ bool Near(const glm::ivec4& got, const glm::vec3& want, float tolerance) {
            std::abs(got.b - want.b) <= tolerance;
 }
 
-// Saves the frame when MC_VISUALS_SHOTS names a folder (for looking at the tracks by eye).
-void MaybeSave(const engine::Window& w, const std::string& name) {
-    if (const char* dir = std::getenv("MC_VISUALS_SHOTS"))
-        w.Screenshot(std::string(dir) + "/" + name + ".png");
-}
-
 using TrackSceneryRender = VisualsFixture;
 
 TEST_F(TrackSceneryRender, EveryTrackShowsSkyAboveAndItsRoadBelowFromTheGridAndLooksItsOwn) {
@@ -52,7 +46,7 @@ TEST_F(TrackSceneryRender, EveryTrackShowsSkyAboveAndItsRoadBelowFromTheGridAndL
         const TrackLook& look = LookForScene(scene);
         CameraOnGrid(track);
         Draw();
-        MaybeSave(*window, "grid" + std::to_string(scene));
+        MaybeSave("grid" + std::to_string(scene));
 
         // Sky: the top rows lie between the horizon and zenith colours of the track.
         int sky = 0;
@@ -103,7 +97,7 @@ TEST_F(TrackSceneryRender, BillboardsAreTaggedObjectsAndPoliceLightsTakeTurns) {
     const glm::vec3 centre = board->transform().position() + glm::vec3(0, 3.2f * scale, 0);
     LookAt(centre + board->transform().forward() * 9.0f, centre);
     Draw();
-    MaybeSave(*window, "billboard");
+    MaybeSave("billboard");
     const glm::ivec4 picture = Probe(kWidth / 2, kHeight / 2);
     const glm::vec3 horizon = glm::vec3(engine::RenderSettings::skyHorizonColor) * 255.0f;
     EXPECT_FALSE(Near(picture, horizon, 20.0f)) << "the board, not the sky behind it";

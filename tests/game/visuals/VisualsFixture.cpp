@@ -74,6 +74,11 @@ Bike& VisualsFixture::AddBike(int uid, const glm::vec3& position) {
     return bike;
 }
 
+void VisualsFixture::MaybeSave(const std::string& name) const {
+    if (const char* dir = std::getenv("MC_VISUALS_SHOTS"))
+        window->Screenshot(std::string(dir) + "/" + name + ".png");
+}
+
 const BakedTrack& VisualsFixture::Track(int scene) {
     tracks.push_back(std::make_shared<BakedTrack>(BakeTrack(LoadBuiltinTrack(scene))));
     return *tracks.back();

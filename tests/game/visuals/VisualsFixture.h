@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Bike;
@@ -44,6 +45,8 @@ protected:
     // Mean colour of the whole frame, 0..255 per channel.
     glm::vec3 MeanColour() const;
     std::vector<std::uint8_t> Pixels() const { return window->ReadPixels(); }
+    // Saves the frame as <name>.png when MC_VISUALS_SHOTS names a folder (to look at by eye).
+    void MaybeSave(const std::string& name) const;
 
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::World> world;
