@@ -127,7 +127,9 @@ void AudioDevice::Update() {
     const int need = target - queued;
     if (need <= 0)
         return;
-    std::vector<float> buffer(static_cast<std::size_t>(need) * 2);
+    // Reused from frame to frame: no allocation once the buffer has grown to its usual size.
+    std::vector<float>& buffer = s.scratch;
+    buffer.resize(static_cast<std::size_t>(need) * 2);
     MixInto(buffer.data(), need);
     // Many loud sources at once would overshoot: bend the top fifth of the range smoothly
     // towards full scale instead of clipping hard.

@@ -30,7 +30,6 @@ public:
     static float ControlTarget(const InputState& input, const TiltSettings& settings, int windowWidth);
 
     float tiltX() const { return m_tilt; }
-    void Reset() { m_tilt = 0.0f; }
 
 private:
     float m_tilt = 0.0f;

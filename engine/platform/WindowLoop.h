@@ -26,7 +26,6 @@ public:
 
     Window& window() const { return m_window; }
     MainLoop& loop() const { return m_loop; }
-    Renderer& renderer() { return m_renderer; }
     TiltSource& tilt() { return m_tilt; }
 
     std::function<void()> afterUpdate;                  // after the world's frame

@@ -21,8 +21,8 @@ AudioManager::AudioManager(const AudioManager& other)
 
 // The one place that knows how the menus say which screen is up.
 bool AudioManager::MenusWantSilence() {
-    const SectionStruct* current = GUIManager::CurrentSection;
-    return current && (current->Section == SECTION::Pause || current->Section == SECTION::LoadMission);
+    const SECTION current = GUIManager::CurrentSectionValue();
+    return current == SECTION::Pause || current == SECTION::LoadMission;
 }
 
 void AudioManager::Awake() {
@@ -106,8 +106,7 @@ void AudioManager::PlayFinishMusic() {
 void AudioManager::Update() {
     const float target = MenusWantSilence() ? 0.0f : ListenerVolume;
     float& master = engine::AudioDevice::MasterVolume;
-    master += std::clamp(4.0f * engine::Time::unscaledDeltaTime(), 0.0f, 1.0f) *
-              (std::min(ListenerVolume, target) - master);
+    master += std::clamp(4.0f * engine::Time::unscaledDeltaTime(), 0.0f, 1.0f) * (target - master);
 }
 
 void AudioManager::OnDestroy() {

@@ -85,11 +85,16 @@ GameView::~GameView() {
     m_window.reset();
 }
 
+namespace {
+
+// One bike's model, and its sounds when `sounds`.
 void DressBike(Bike& bike, bool sounds) {
     AttachBikeVisual(bike);
     if (sounds)
         AttachBikeSounds(bike);
 }
+
+} // namespace
 
 void DressRace(engine::World& world, MissionManager& manager, const MissionCameraRig& rig, bool sounds,
                bool hud) {

@@ -12,7 +12,6 @@ class Window;
 class WindowLoop;
 class World;
 } // namespace engine
-class Bike;
 class MissionManager;
 struct MissionCameraRig;
 
@@ -54,8 +53,6 @@ void DressRace(engine::World& world, MissionManager& manager, const MissionCamer
 // HUD). For races started by the game's own flow (the menus' load-mission screen).
 void InstallRaceLooks(engine::World& world, bool sounds);
 
-// One bike's model, and its sounds when `sounds`.
-void DressBike(Bike& bike, bool sounds);
 // From now on every garage scene that starts gets its looks: the room (stand, lights, dust),
 // the showcase camera around the stand, and the display bike's model. `standalone`: no menu
 // manager drives the camera, it shows the home screen's framing.

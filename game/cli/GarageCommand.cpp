@@ -2,6 +2,7 @@
 // the garage scene "Main Base" with the showcase camera turning around a bike on the stand,
 // in a window, or with --headless one frame of it saved as a PNG (drawn offscreen).
 #include "game/cli/Command.h"
+#include "game/cli/CommandArgs.h"
 
 #include "BuildConfig.h"
 #include "engine/app/HeadlessRunner.h"
@@ -19,7 +20,6 @@
 #include "game/mission/HeadlessRace.h"
 #include "game/profile/GameClient.h"
 
-#include <charconv>
 #include <exception>
 #include <memory>
 #include <ostream>
@@ -34,17 +34,6 @@ constexpr const char* Usage =
     "after --at S seconds (default 3) is saved to FILE.png, drawn offscreen.\n"
     "  --bike UID   the bike on the stand (default: the new player's bike)\n"
     "  --size WxH   pixels (default 1280x720)\n";
-
-template <class T> bool ParseNumber(const std::string& text, T& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool ParseSize(const std::string& text, int& w, int& h) {
-    const auto x = text.find('x');
-    return x != std::string::npos && ParseNumber(text.substr(0, x), w) &&
-           ParseNumber(text.substr(x + 1), h) && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // until the window is closed. --headless runs the same start with no window, frames back to
 // back, and prints where it got (so does a machine where no window can be made).
 #include "game/cli/Command.h"
+#include "game/cli/CommandArgs.h"
 
 #include "BuildConfig.h"
 #include "engine/app/HeadlessRunner.h"
@@ -28,7 +29,6 @@
 #include "game/net/ServerManager.h"
 #include "game/profile/GameClient.h"
 
-#include <charconv>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -46,11 +46,6 @@ constexpr const char* Usage =
     "MOTOCIRCUIT_SERVER_CA for a local server); then it also waits for the server to answer.\n"
     "--debug: the log level 0 (quiet), 1 or 2 (chatty). --screenshot: in the window, the last\n"
     "frame is saved as a PNG when the game ends.\n";
-
-bool ParseNumber(const std::string& text, double& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
 
 } // namespace
 
@@ -86,8 +81,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     LocalAnalyticsLog analytics;
     AnalyticsPlatform::Current = &analytics;
     int exitCode = ExitCode::Ok;
-    bool windowed = false;
-    if (!headless) {
+    {
         engine::World world;
         RegisterGameScenes(world, GameSetup{std::string(BuiltinCommonDBInfo()), BuildConfig::BuildNumber,
                                             static_cast<int>(debug)});
@@ -96,20 +90,22 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
         physics.Install(runner.loop());
         // The window, when one can be made: the game runs in it until it is closed.
         std::unique_ptr<GameView> view;
-        InstallGarageLooks(false);
-        std::string error;
-        view = GameView::Open(world, runner.loop(), GameViewOptions{}, &error);
-        if (!view) {
-            RemoveGarageLooks();
-            io.err << "play: no window (" << error << "); running without one\n";
+        if (!headless) {
+            InstallGarageLooks(false);
+            std::string error;
+            view = GameView::Open(world, runner.loop(), GameViewOptions{}, &error);
+            if (view) {
+                engine::GameObject& controls = world.CreateObject("InputManager");
+                world.DontDestroyOnLoad(&controls);
+                controls.AddComponent<InputManager>();
+                InstallRaceLooks(world, view->audioOpen());
+            } else {
+                RemoveGarageLooks();
+                io.err << "play: no window (" << error << "); running without one\n";
+            }
         }
+        world.scenes().LoadSceneAsync("Loading");
         if (view) {
-            windowed = true;
-            engine::GameObject& controls = world.CreateObject("InputManager");
-            world.DontDestroyOnLoad(&controls);
-            controls.AddComponent<InputManager>();
-            InstallRaceLooks(world, view->audioOpen());
-            world.scenes().LoadSceneAsync("Loading");
             view->loop().Run({}, secondsGiven ? seconds : 0);
             if (!screenshot.empty() && !view->loop().Screenshot(screenshot)) {
                 io.err << "play: could not write " << screenshot << "\n";
@@ -117,60 +113,46 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             }
             view.reset();
             RemoveGarageLooks();
-        }
-    }
-    if (windowed) {
-        engine::Prefs::Flush();
-        AnalyticsPlatform::Current = nullptr;
-        AndroidPlugin::MainActivity = nullptr;
-        return exitCode;
-    }
-    {
-        engine::World world;
-        RegisterGameScenes(world, GameSetup{std::string(BuiltinCommonDBInfo()), BuildConfig::BuildNumber,
-                                            static_cast<int>(debug)});
-        engine::HeadlessRunner runner(world);
-        engine::PhysicsWorld physics(world);
-        physics.Install(runner.loop());
-        world.scenes().LoadSceneAsync("Loading");
-        // Frames follow the wall clock, so that the server's answers arrive in game time as
-        // they would on a phone; --headless runs them back to back.
-        const auto started = std::chrono::steady_clock::now();
-        const int maxFrames = static_cast<int>(seconds / runner.frameTime());
-        auto runUntil = [&](const std::function<bool()>& done) {
-            while (!done() && static_cast<int>(runner.framesRun()) < maxFrames) {
-                runner.RunFrame();
-                if (!headless)
-                    std::this_thread::sleep_until(
-                        started + std::chrono::duration<double>(runner.framesRun() * runner.frameTime()));
-            }
-            return done();
-        };
-        const bool home = runUntil([] {
-            return GUIManager::Me && GUIManager::CurrentSectionValue() == SECTION::Home &&
-                   GameManager::GameMode == Game_MODE::MainBase;
-        });
-        // With a server, stay until the queued requests have been answered.
-        if (home && ServerManager::ServerEnabled)
-            runUntil([] { return PacketManager::PacketQueue.empty(); });
-
-        if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
-            io.err << "play: no game database could be loaded (see the log above)\n";
-            exitCode = ExitCode::Error;
-        } else if (!home || !GameManager::Client) {
-            io.err << "play: the game did not reach the home menu in " << seconds << " s\n";
-            exitCode = ExitCode::Error;
         } else {
-            const GameClient& c = *GameManager::Client;
-            io.out << "Moto Circuit " << BuildConfig::BuildNumber << ": home menu reached after "
-                   << world.clock().time() << " s of game time\n"
-                   << "  database: " << CommonDB::Missions.size() << " missions, " << CommonDB::Bikes.size()
-                   << " bikes\n"
-                   << "  player:   " << c.name << ", level " << CommonDB::ScoreToLevel(c.trophy) << ", "
-                   << c.money.Get() << " oil, " << c.gold.Get() << " gold\n"
-                   << "  bike:     " << CommonDB::Bikes.at(c.bike_id).Name << "\n"
-                   << "  account:  " << GameClient::MainId()
-                   << " (requests waiting for the server: " << PacketManager::PacketQueue.size() << ")\n";
+            // Frames follow the wall clock, so that the server's answers arrive in game time as
+            // they would on a phone; --headless runs them back to back.
+            const auto started = std::chrono::steady_clock::now();
+            const int maxFrames = static_cast<int>(seconds / runner.frameTime());
+            auto runUntil = [&](const std::function<bool()>& done) {
+                while (!done() && static_cast<int>(runner.framesRun()) < maxFrames) {
+                    runner.RunFrame();
+                    if (!headless)
+                        std::this_thread::sleep_until(
+                            started + std::chrono::duration<double>(runner.framesRun() * runner.frameTime()));
+                }
+                return done();
+            };
+            const bool home = runUntil([] {
+                return GUIManager::Me && GUIManager::CurrentSectionValue() == SECTION::Home &&
+                       GameManager::GameMode == Game_MODE::MainBase;
+            });
+            // With a server, stay until the queued requests have been answered.
+            if (home && ServerManager::ServerEnabled)
+                runUntil([] { return PacketManager::PacketQueue.empty(); });
+
+            if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
+                io.err << "play: no game database could be loaded (see the log above)\n";
+                exitCode = ExitCode::Error;
+            } else if (!home || !GameManager::Client) {
+                io.err << "play: the game did not reach the home menu in " << seconds << " s\n";
+                exitCode = ExitCode::Error;
+            } else {
+                const GameClient& c = *GameManager::Client;
+                io.out << "Moto Circuit " << BuildConfig::BuildNumber << ": home menu reached after "
+                       << world.clock().time() << " s of game time\n"
+                       << "  database: " << CommonDB::Missions.size() << " missions, "
+                       << CommonDB::Bikes.size() << " bikes\n"
+                       << "  player:   " << c.name << ", level " << CommonDB::ScoreToLevel(c.trophy) << ", "
+                       << c.money.Get() << " oil, " << c.gold.Get() << " gold\n"
+                       << "  bike:     " << CommonDB::Bikes.at(c.bike_id).Name << "\n"
+                       << "  account:  " << GameClient::MainId()
+                       << " (requests waiting for the server: " << PacketManager::PacketQueue.size() << ")\n";
+            }
         }
     }
     engine::Prefs::Flush();

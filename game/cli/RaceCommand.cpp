@@ -7,36 +7,26 @@
 //   --screenshot-at SECONDS=FILE.png renders the frame at that race time offscreen.
 #include "game/cli/RaceCommand.h"
 
-#include "game/mission/HeadlessRace.h"
-
-#include <algorithm>
-#include <charconv>
-#include <exception>
-#include <ostream>
-#include <stdexcept>
-#include <vector>
-
-// The window and screenshot paths come with the game's view modules (the game binary builds
-// this file with MC_RACE_VIEW); other builds of the command race headless only.
-#ifdef MC_RACE_VIEW
 #include "engine/app/HeadlessRunner.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/cameras/CamSmoothFollowRevised.h"
+#include "game/cli/CommandArgs.h"
 #include "game/cli/GameView.h"
-#include "game/flow/GameManager.h"
 #include "game/input/InputManager.h"
 #include "game/input/MenuCalls.h"
 #include "game/menus/GUIManager.h"
+#include "game/mission/HeadlessRace.h"
 #include "game/mission/MissionCameras.h"
 #include "game/mission/MissionManager.h"
-#include "game/profile/GameClient.h"
-#include "game/ride/Bike.h"
-#endif
+
+#include <algorithm>
+#include <exception>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -70,11 +60,6 @@ constexpr const char* Usage =
     "  --seconds S      (window) close after S seconds\n"
     "  --screenshot FILE.png  (window) the last frame as a PNG when the race window closes\n";
 
-template <class T> bool ParseNumber(const std::string& text, T& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
 struct Shot {
     double seconds = 0;
     std::string file;
@@ -90,13 +75,6 @@ bool ParseShot(const std::string& text, Shot& shot) {
     return true;
 }
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-    const auto x = text.find('x');
-    return x != std::string::npos && ParseNumber(text.substr(0, x), w) &&
-           ParseNumber(text.substr(x + 1), h) && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
-}
-
-#ifdef MC_RACE_VIEW
 // The headless race with frames drawn offscreen at the asked race times.
 int RunWithScreenshots(const HeadlessRaceOptions& options, std::vector<Shot> shots, int width, int height,
                        bool json, bool hud, CommandIO io) {
@@ -176,28 +154,8 @@ int RunWindowed(const HeadlessRaceOptions& options, int width, int height, doubl
             window.input().RequestQuit();
     };
 
-    const CommonDB::MissionData& row = CommonDB::Missions[static_cast<std::size_t>(options.MissionUID)];
-    const std::string sceneName = "Level " + std::to_string(row.SceneNo);
-    if (!world.scenes().HasScene(sceneName)) {
-        io.err << "race: mission " << options.MissionUID << ": no race scene \"" << sceneName
-               << "\" in this build\n";
-        return ExitCode::Error;
-    }
-    auto load = world.scenes().LoadSceneAsync(sceneName);
-    if (!race.runner().RunUntil([&] { return load->isDone(); }, 1000)) {
-        io.err << "race: the race scene \"" << sceneName << "\" did not load\n";
-        return ExitCode::Error;
-    }
-    manager.MissionStarting();
-    if (manager.Bikes.empty() || !manager.PlayerBike) {
-        io.err << "race: mission " << options.MissionUID << ": no bikes were placed\n";
-        return ExitCode::Error;
-    }
-    if (options.Autopilot && GameManager::Client) {
-        Bike& player = *manager.PlayerBike;
-        player.AIMode = AI_MODE::AI;
-        player.ResetFromDatabase(*GameManager::Client, false, false, GameManager::Client->bike_id, 1.0f);
-    }
+    // The intro and the start are the player's (the start button, or Enter / Space below).
+    race.Prepare();
     DressRace(world, manager, rig, view->audioOpen(), true);
 
     CamSmoothFollowRevised* follow = rig.followCamera;
@@ -219,16 +177,6 @@ int RunWindowed(const HeadlessRaceOptions& options, int width, int height, doubl
     }
     return ExitCode::Ok;
 }
-#else
-int RunWithScreenshots(const HeadlessRaceOptions&, std::vector<Shot>, int, int, bool, bool, CommandIO io) {
-    io.err << "race: screenshots are not available in this build\n";
-    return ExitCode::Error;
-}
-int RunWindowed(const HeadlessRaceOptions&, int, int, double, bool, bool, const std::string&, CommandIO io) {
-    io.err << "race: only --headless races are available in this build\n";
-    return ExitCode::Error;
-}
-#endif
 
 } // namespace
 

@@ -6,6 +6,7 @@
 //   default profile. The preferences and files of the run live in a temporary folder: the
 //   player's own data is never touched.
 #include "game/cli/Command.h"
+#include "game/cli/CommandArgs.h"
 
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
@@ -221,15 +222,7 @@ int RunUiCommand(const CommandArgs& args, CommandIO io) {
                 return ExitCode::Error;
             }
         } else if (a == "--size" && value(text)) {
-            const auto x = text.find('x');
-            try {
-                o.width = std::stoi(text.substr(0, x));
-                o.height = std::stoi(text.substr(x + 1));
-            } catch (const std::exception&) {
-                o.width = o.height = 0;
-            }
-            if (x == std::string::npos || o.width < 64 || o.height < 64 || o.width > 8192 ||
-                o.height > 8192) {
+            if (!ParseSize(text, o.width, o.height, 64)) {
                 io.err << "ui: --size takes WxH between 64 and 8192\n" << Usage;
                 return ExitCode::Error;
             }

@@ -95,10 +95,10 @@ MissionManager& HeadlessRace::mission() const {
     return *MissionManager::Me;
 }
 
-void HeadlessRace::Start() {
-    if (m_started)
+void HeadlessRace::Prepare() {
+    if (m_prepared)
         return;
-    m_started = true;
+    m_prepared = true;
     const CommonDB::MissionData& row = CommonDB::Missions[static_cast<std::size_t>(m_options.MissionUID)];
     const std::string sceneName = "Level " + std::to_string(row.SceneNo);
     if (!m_world->scenes().HasScene(sceneName))
@@ -122,6 +122,14 @@ void HeadlessRace::Start() {
         player.ResetFromDatabase(*m_client, false, false, m_client->bike_id, 1.0f);
     }
     m_topSpeeds.assign(manager.Bikes.size(), 0.0);
+}
+
+void HeadlessRace::Start() {
+    if (m_started)
+        return;
+    m_started = true;
+    Prepare();
+    const CommonDB::MissionData& row = CommonDB::Missions[static_cast<std::size_t>(m_options.MissionUID)];
     // The start button: no intro.
     MissionManager::StartMission();
     const bool started = m_runner->RunUntil([] { return GameManager::GameMode == Game_MODE::MissionAction; },

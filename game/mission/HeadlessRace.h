@@ -87,8 +87,11 @@ public:
     // defaults); the constructor does this too. Throws on a database that does not load.
     static void PrepareEnvironment();
 
-    // Loads the race scene, prepares the race and runs the start sequence up to the start
-    // signal. Throws std::runtime_error when the mission or its scene cannot be raced.
+    // Loads the race scene and prepares the race: the field on the grid (the player's bike
+    // handed to the computer driver with Autopilot), before the intro. Throws
+    // std::runtime_error when the mission or its scene cannot be raced.
+    void Prepare();
+    // Prepare (if needed), then the start sequence up to the start signal, with no intro.
     void Start();
     // One frame; returns false once the race is over (see Done).
     bool StepFrame();
@@ -113,6 +116,7 @@ private:
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::PhysicsWorld> m_physics;
     std::unique_ptr<engine::HeadlessRunner> m_runner;
+    bool m_prepared = false;
     bool m_started = false;
     double m_maxSeconds = 0;
     double m_trackLength = 0;

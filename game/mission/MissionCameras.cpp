@@ -83,7 +83,7 @@ MissionCameraRig CreateMissionCameras(engine::World& world, MissionManager& mana
     rig.intro = &world.CreateObject("IntroCamera");
     world.DontDestroyOnLoad(rig.intro);
     AddCamera(*rig.intro);
-    rig.introCamera = &rig.intro->AddComponent<CamMissionIntro>();
+    rig.intro->AddComponent<CamMissionIntro>();
     rig.intro->SetActive(false);
 
     rig.follow = &world.CreateObject("PlayerCamera");
@@ -98,8 +98,7 @@ MissionCameraRig CreateMissionCameras(engine::World& world, MissionManager& mana
     rig.followCamera->OffsetMove = 0.02f;
     rig.followCamera->curvZRot = engine::AnimationCurve::Linear(0.0f, 0.6f, 1.0f, 0.4f);
     // A touch of warmth over the whole race picture.
-    rig.colorCorrection = &rig.follow->AddComponent<SimpleColorCorrection>();
-    rig.colorCorrection->ColorCorrection = {1.0f, 0.98f, 0.95f, 1.0f};
+    rig.follow->AddComponent<SimpleColorCorrection>().ColorCorrection = {1.0f, 0.98f, 0.95f, 1.0f};
     auto blur = std::make_shared<engine::MotionBlurEffect>();
     blur->enabled = false;
     blur->minQualityLevel = 3;

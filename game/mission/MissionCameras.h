@@ -14,17 +14,13 @@ class GameObject;
 class MotionBlurEffect;
 class World;
 } // namespace engine
-class CamMissionIntro;
 class CamSmoothFollowRevised;
 class MissionManager;
-class SimpleColorCorrection;
 
 struct MissionCameraRig {
     engine::GameObject* intro = nullptr;
     engine::GameObject* follow = nullptr;
-    CamMissionIntro* introCamera = nullptr;
     CamSmoothFollowRevised* followCamera = nullptr;
-    SimpleColorCorrection* colorCorrection = nullptr;
     engine::MotionBlurEffect* motionBlur = nullptr;
 };
 

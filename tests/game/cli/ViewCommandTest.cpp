@@ -10,6 +10,7 @@
 #include "game/mission/MissionManager.h"
 #include "game/ride/Bike.h"
 #include "game/visuals/BikeVisual.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -39,12 +40,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir = std::filesystem::temp_directory_path() /
-              ("mc-view-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Width, height and the average brightness of a PNG; 0 x 0 when it cannot be read.
     struct Png {
@@ -65,7 +61,7 @@ protected:
         return p;
     }
 
-    std::filesystem::path dir;
+    test_support::TempFolder dir;
 };
 
 TEST_F(ViewCommands, ScreenshotsOfAHeadlessRaceLeaveItsResultAsItWas) {

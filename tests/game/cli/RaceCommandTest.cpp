@@ -75,7 +75,7 @@ TEST(RaceCommand, WithoutAutopilotThePlayerRunsOutOfTime) {
 TEST(RaceCommand, BadUsageIsAnError) {
     const std::vector<CommandArgs> cases = {
         {"--headless"},                                   // no mission
-        {"--mission", "0"},                               // no --headless
+        {"--mission", "0", "--screenshot-at", "1=a.png"}, // screenshots need --headless
         {"--mission", "x", "--headless"},                 // not a number
         {"--mission", "999", "--headless"},               // no such mission
         {"--mission", "0", "--headless", "--seed", "-1"}, // seeds are unsigned
