@@ -28,5 +28,5 @@ void ResetAssertReports();
 
 } // namespace engine
 
-#define MC_ASSERT(condition, message)                                                                          \
+#define MC_ASSERT(condition, message)                                                                        \
     (static_cast<bool>(condition) ? true : ::engine::AssertFailed((message), #condition, __FILE__, __LINE__))
