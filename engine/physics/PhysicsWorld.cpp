@@ -1,7 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -387,7 +388,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 void PhysicsWorld::Add(Collider& c) {
     if (c.m_physics == this)
         return;
-    assert(!c.m_physics && "a collider belongs to one PhysicsWorld");
+    MC_ASSERT(!c.m_physics, "a collider belongs to one PhysicsWorld");
     c.m_physics = this;
     c.m_shapeDirty = true;
     m_impl->colliders.push_back(&c);
@@ -422,7 +423,7 @@ void PhysicsWorld::DetachShape(Collider& c) {
 void PhysicsWorld::Add(Rigidbody& b) {
     if (b.m_physics == this)
         return;
-    assert(!b.m_physics && "a body belongs to one PhysicsWorld");
+    MC_ASSERT(!b.m_physics, "a body belongs to one PhysicsWorld");
     b.m_physics = this;
     b.m_massDirty = true;
     m_impl->bodies.push_back(&b);
@@ -543,7 +544,9 @@ void PhysicsWorld::Refresh() {
 // --- layers ---
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    assert(layerA >= 0 && layerA < kLayerCount && layerB >= 0 && layerB < kLayerCount);
+    if (!MC_ASSERT(layerA >= 0 && layerA < kLayerCount && layerB >= 0 && layerB < kLayerCount,
+                   "PhysicsWorld::IgnoreLayerCollision: layers lie in 0..31"))
+        return;
     auto set = [&](int row, int column) {
         LayerMask& m = m_layerMasks[static_cast<std::size_t>(row)];
         m = ignore ? (m & ~LayerBit(column)) : (m | LayerBit(column));
@@ -581,7 +584,7 @@ void UpdateFilter(btCollisionObject& co, LayerMask group, LayerMask mask, btDisc
 // --- stepping ---
 
 void PhysicsWorld::Step(float dt) {
-    assert(dt > 0.0f && "PhysicsWorld::Step: dt must be above 0");
+    MC_ASSERT(dt > 0.0f, "PhysicsWorld::Step: dt must be above 0");
     Refresh();
     TakeInBodies(dt);
     TakeInColliders();
