@@ -34,9 +34,15 @@ DriveRun RunDrive(const std::filesystem::path& data, const std::vector<std::stri
     argv.push_back(nullptr);
 
     // The test's own environment without a game server, plus the extras.
+    auto replaced = [&options](const char* entry) {
+        for (const std::string& extra : options.env)
+            if (std::strncmp(entry, extra.c_str(), extra.find('=') + 1) == 0)
+                return true;
+        return false;
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "MOTOCIRCUIT_", 12) != 0)
+        if (std::strncmp(*e, "MOTOCIRCUIT_", 12) != 0 && !replaced(*e))
             env.emplace_back(*e);
     env.insert(env.end(), options.env.begin(), options.env.end());
     std::vector<char*> envp;
