@@ -1,6 +1,7 @@
 #include "game/cli/DriveOutput.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <unistd.h>
@@ -10,6 +11,8 @@ DriveOutput::DriveOutput(std::ostream& out) : m_out(out) {
         return;
     std::cout.flush();
     std::fflush(stdout);
+    // A reader that stops reading must not kill the game before it has saved.
+    std::signal(SIGPIPE, SIG_IGN);
     m_fd = ::dup(STDOUT_FILENO);
     if (m_fd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
         if (m_fd >= 0)

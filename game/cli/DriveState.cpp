@@ -29,8 +29,10 @@ double Round3(double value) {
 }
 
 int PendingLevelUpGold() {
-    // Today the won gold lives in the mission manager until the garage pays it; the store that
-    // keeps it across restarts and quits replaces this read.
+    // The one place the protocol reads the owed level-up gold. Today it is the mission
+    // manager's LevelUpGold, held in memory until the garage pays it and cleared when a
+    // mission starts; once the ending keeps the owed amount across restarts and quits, read
+    // that kept amount here instead.
     return MissionManager::Me ? MissionManager::Me->LevelUpGold.Get() : 0;
 }
 

@@ -35,7 +35,7 @@ Json ControlJson(const engine::UIControlInfo& control);
 // "name (kind, "text")" of each control, for the sentences of errors.
 std::string DescribeControls(const std::vector<engine::UIControlInfo>& controls);
 
-// The level-up gold won and not yet paid to the player.
+// The level-up gold won and not yet paid to the player ("levelup_gold_pending").
 int PendingLevelUpGold();
 
 } // namespace drive
