@@ -7,6 +7,7 @@
 #include "game/cli/CommandArgs.h"
 #include "game/cli/DriveOutput.h"
 #include "game/cli/DriveSession.h"
+#include "game/cli/SdlDesktopServices.h"
 
 #include "BuildConfig.h"
 #include "engine/app/HeadlessRunner.h"
@@ -87,8 +88,15 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
         }
     }
 
-    DesktopHost host;
+    SdlDesktopServices services;
+    // The host's exit and forced-upgrade dialogs end the game as the exit popup does.
+    services.OnQuit = [] {
+        if (WidgetExit::QuitApplication)
+            WidgetExit::QuitApplication();
+    };
+    DesktopHost host(services);
     AndroidPlugin::MainActivity = &host;
+    bool quitRequested = false;
     LocalAnalyticsLog analytics;
     AnalyticsPlatform::Current = &analytics;
     int exitCode = ExitCode::Ok;
@@ -109,6 +117,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                 InstallRaceLooks(world, view->audioOpen());
                 engine::Window& window = view->window();
                 WidgetExit::QuitApplication = [&window] { window.input().RequestQuit(); };
+                services.HasWindow = !drive; // a driven game must never wait on a dialog
             } else {
                 RemoveGarageLooks();
                 io.err << "play: no window (" << error << "); running without one\n";
@@ -129,6 +138,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                 io.err << "play: could not write " << screenshot << "\n";
                 exitCode = ExitCode::Error;
             }
+            services.HasWindow = false;
             view.reset();
             RemoveGarageLooks();
         } else if (view) {
@@ -138,6 +148,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                 exitCode = ExitCode::Error;
             }
             WidgetExit::QuitApplication = nullptr;
+            services.HasWindow = false;
             view.reset();
             RemoveGarageLooks();
         } else {
@@ -145,8 +156,9 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             // they would on a phone; --headless runs them back to back.
             const auto started = std::chrono::steady_clock::now();
             const int maxFrames = static_cast<int>(seconds / runner.frameTime());
+            WidgetExit::QuitApplication = [&quitRequested] { quitRequested = true; };
             auto runUntil = [&](const std::function<bool()>& done) {
-                while (!done() && static_cast<int>(runner.framesRun()) < maxFrames) {
+                while (!done() && !quitRequested && static_cast<int>(runner.framesRun()) < maxFrames) {
                     runner.RunFrame();
                     if (!headless)
                         std::this_thread::sleep_until(
@@ -162,7 +174,11 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             if (home && ServerManager::ServerEnabled)
                 runUntil([] { return PacketManager::PacketQueue.empty(); });
 
-            if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
+            WidgetExit::QuitApplication = nullptr;
+            if (quitRequested) {
+                io.err << "play: the game ended on a host dialog (see the log above)\n";
+                exitCode = ExitCode::Error;
+            } else if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
                 io.err << "play: no game database could be loaded (see the log above)\n";
                 exitCode = ExitCode::Error;
             } else if (!home || !GameManager::Client) {
@@ -185,5 +201,6 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     engine::Prefs::Flush();
     AnalyticsPlatform::Current = nullptr;
     AndroidPlugin::MainActivity = nullptr;
+    AndroidPlugin::Reset();
     return exitCode;
 }

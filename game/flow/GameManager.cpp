@@ -72,6 +72,34 @@ void GameManager::InstallLowerTierHooks() {
     };
     // The start events keep their own manager, made when the first list arrives.
     PacketManager::OnEventsLoaded = &EventManager::Load;
+    InstallHostHooks();
+}
+
+void GameManager::InstallHostHooks() {
+    // The host's dialogs and pages: the store of this build, the database's ids and the
+    // dictionary's captions (a key without a translation shows the key, never a blank button).
+    AndroidPlugin::StoreName = [] { return std::string(EnumStoreName(GameDic::Store.EnumStore)); };
+    AndroidPlugin::BundleID = [] { return CommonDB::BundleID; };
+    AndroidPlugin::Text = [](const char* key) {
+        const auto dic = DicFromName(key);
+        std::string text = dic ? GameDic::tr(*dic) : std::string();
+        if (text.empty() || text.front() == '%')
+            return HostFallbackText(key);
+        return text;
+    };
+    AndroidPlugin::TelegramChannelID = [] { return CommonDB::TelegramChannelID; };
+    AndroidPlugin::TelegramSupportID = [] { return CommonDB::TelegramSupportID; };
+    AndroidPlugin::InstagramID = [] { return CommonDB::InstagramID; };
+    AndroidPlugin::AddTag = [](const std::string& tag, int amount) { ZorvanAnalytics::AddTag(tag, amount); };
+    AndroidPlugin::LogMessage = [](const std::string& message) { ZorvanDebug::Log(message); };
+}
+
+std::string GameManager::HostFallbackText(std::string_view key) {
+    if (key == "sys_upgrade")
+        return "Upgrade";
+    if (key == "sys_continue")
+        return "Continue";
+    return "OK";
 }
 
 void GameManager::InstallDatabaseHooks() {
@@ -234,6 +262,8 @@ void GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int miss
 }
 
 void GameManager::Update() {
+    // The host's answers that were put off to this frame.
+    AndroidPlugin::Update();
     GUIManager* gui = GUIManager::Me;
     if (!gui)
         return;
