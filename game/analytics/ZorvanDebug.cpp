@@ -55,8 +55,7 @@ void Emit(engine::LogLevel level, const std::string& message, DebugMODE debugMod
     } catch (...) {
     }
     try {
-        // The file belongs to a run: a game manager exists and has chosen the data folder.
-        if (always && ZorvanDebug::GameManagerDebugMode)
+        if (always && ZorvanDebug::LogFileEnabled)
             AppendToFile(level, message);
     } catch (...) {
     }

@@ -1,7 +1,7 @@
 // The game's log. Information is emitted only while a game manager exists and
 // its debug level is at least the message's level. Warnings and errors always
-// reach the engine log, and while a game manager exists the log file in the
-// data folder, whatever the level. In debug builds emitted messages are also short host toasts, at most
+// reach the engine log, and during a run the log file in the data folder,
+// whatever the level. In debug builds emitted messages are also short host toasts, at most
 // one per ToastInterval. No call ever throws.
 #pragma once
 
@@ -31,6 +31,8 @@ public:
     // True when a game manager exists and its level is not NoDebug.
     static bool IsDebugBuild();
 
+    // Set by the game manager for its run (tools and tests write no file unless they ask).
+    static inline bool LogFileEnabled = false;
     static constexpr const char* LogFileName = "game.log";
     static constexpr std::uintmax_t MaxLogFileBytes = 1 << 20;
     static std::filesystem::path LogFilePath();

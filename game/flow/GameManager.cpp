@@ -46,6 +46,7 @@ void GameManager::OnDestroy() {
 void GameManager::ResetStatics() {
     if (Me && ZorvanDebug::GameManagerDebugMode == &Me->DebugMode)
         ZorvanDebug::GameManagerDebugMode = nullptr;
+    ZorvanDebug::LogFileEnabled = false;
     Me = nullptr;
     AllDataGatheredFromServer = false;
     IsOnSplashScreen = true;
@@ -118,6 +119,7 @@ void GameManager::InstallDatabaseHooks() {
 void GameManager::Init() {
     Me = this;
     ZorvanDebug::GameManagerDebugMode = &DebugMode;
+    ZorvanDebug::LogFileEnabled = true;
     InstallDatabaseHooks();
     InstallLowerTierHooks();
     GameDic::Init();

@@ -136,9 +136,11 @@ void AndroidPlugin::ShowInstagramChannel() {
 }
 
 void AndroidPlugin::ShowApp(const std::string& bundleID) {
+    // The tag is named from outside text: only letters, digits and "_" make it in (an id's dots
+    // are dropped, as is anything else).
     std::string tag = "Show_APP_";
     for (char c : bundleID)
-        if (c != '.')
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
             tag += c;
     if (AddTag)
         AddTag(tag, 1);

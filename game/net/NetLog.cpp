@@ -23,7 +23,7 @@ const std::regex& LeaderBoardPath() {
     return re;
 }
 const std::regex& IdArgument() {
-    static const std::regex re(R"(([?&])id=[^&#\s"]*)");
+    static const std::regex re(R"((^|[?&])id=[^&#\s"]*)");
     return re;
 }
 const std::regex& IdMember() {

@@ -25,11 +25,13 @@ protected:
         // A stepped clock: every message is a second after the previous one.
         ZorvanDebug::Clock = [this] { return now; };
         ZorvanDebug::ResetToastLimit();
+        ZorvanDebug::LogFileEnabled = true;
     }
     void TearDown() override {
         AndroidPlugin::MainActivity = nullptr;
         ZorvanDebug::GameManagerDebugMode = nullptr;
         ZorvanDebug::Clock = nullptr;
+        ZorvanDebug::LogFileEnabled = false;
         engine::Paths::SetPersistentDataPath({});
         std::filesystem::remove_all(m_dir);
     }
@@ -86,8 +88,7 @@ TEST_F(ZorvanDebugTest, InformationFollowsTheLevelWarningsAndErrorsAlwaysReachTh
         EXPECT_TRUE(log.Contains("error line"));
         EXPECT_EQ(log.Lines().back().level, engine::LogLevel::Error);
         // The file of a run holds the warnings and errors, never the information.
-        const std::string file = LogFile();
-        EXPECT_EQ(file, c.manager ? "[W] warning line\n[E] error line\n" : "");
+        EXPECT_EQ(LogFile(), "[W] warning line\n[E] error line\n");
         if (c.toasts) {
             EXPECT_EQ(host.calls[0].args, (HostArgs{std::string("info line"), 0}));
         }

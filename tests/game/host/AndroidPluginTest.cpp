@@ -110,6 +110,9 @@ TEST_F(BridgeTest, EveryCallNamesItsMethodWithItsArgumentsInOrder) {
     // The tag of a shown app is its id without dots.
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_EQ(tags[0], std::make_pair(std::string("Show_APP_comotherapp"), 1));
+    AndroidPlugin::ShowApp("a.b/../c d\"");
+    EXPECT_EQ(tags[1].first, "Show_APP_abcd");
+    host.calls.pop_back();
 
     host.calls.clear();
     AndroidPlugin::StoreName = [] { return std::string("Myket"); };

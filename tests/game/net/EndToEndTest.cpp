@@ -4,6 +4,7 @@
 // player, and a restore on a fresh data folder with the save code.
 #include "tests/game/flow/FlowFixture.h"
 
+#include "game/db/CommonDB.h"
 #include "game/net/LeaderBoardData.h"
 #include "game/net/NetUI.h"
 
@@ -171,9 +172,9 @@ TEST_F(EndToEndTest, FirstAndSecondStartRaceLeaderboardAndRestore) {
     const LeaderBoardAnswer parsed = LeaderBoardData::Parse(*board, 100);
     EXPECT_GE(parsed.MyRank, 1);
     bool found = false;
-    for (const std::string& row : parsed.RowTexts)
-        found = found ||
-                row == "E2E Rider," + std::to_string(trophy) + "," + std::to_string(GameManager::Client->xp);
+    for (const LeaderBoardRow& row : parsed.Rows)
+        found = found || (row.Name == "E2E Rider" && row.Score == trophy &&
+                          row.Xp == GameManager::Client->xp && row.Level == CommonDB::ScoreToLevel(trophy));
     EXPECT_TRUE(found) << *board;
 
     // The server's copy holds the profile.

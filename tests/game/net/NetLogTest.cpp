@@ -20,6 +20,7 @@ TEST(NetLogTest, SaveCodesClientIdsAndTheServerKeyNeverReachALogLine) {
         {"https://h/api/mc/shop_inv?p=k&id=5f3a&x=1", "https://h/api/mc/shop_inv?p=***&id=***&x=1"},
         {R"({"_id":"5f3a","name":"Ann"})", R"({"_id":"***","name":"Ann"})"},
         {"grid=3&valid=1", "grid=3&valid=1"},
+        {"id=5f3a", "id=***"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NetLog::RedactText(c.text), c.redacted) << c.text;
