@@ -50,6 +50,9 @@ public:
     float alpha = 1.0f;         // own alpha 0..1; finalAlpha() multiplies the parents'
     glm::vec4 color{1.0f};      // straight RGBA 0..1; its alpha multiplies finalAlpha when drawn
     bool raycastTarget = false; // hit by the UI camera even without an event handler component
+    // What the widget stands for in the game (a list row: the uid of the mission or bike it
+    // shows); -1 = nothing. The kit never reads it.
+    int Uid = -1;
 
     // --- setters for the anchors ---
     void SetAnchors(float left, float bottom, float right, float top); // relative values only
