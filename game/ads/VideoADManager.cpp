@@ -7,3 +7,18 @@ void VideoADManager::Init() {
 void VideoADManager::SetupADSystems() {
     SystemsSetUp = true;
 }
+
+void VideoADManager::ShowInterstitial(int maxPlayCounter) {
+    if (MissionPlayCounter < maxPlayCounter)
+        return;
+    MissionPlayCounter = 0;
+    ShowInterstitial();
+}
+
+void VideoADManager::ShowInterstitial() {
+    ++InterstitialRequests;
+}
+
+void VideoADManager::ReloadALLSystems() {
+    ++ReloadRequests;
+}

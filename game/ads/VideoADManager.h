@@ -1,6 +1,7 @@
 // The video ad manager. The ad systems themselves come later; the game flow
 // initialises it at start and lets it set its systems up once the profile is
-// final. The database's debug switch turns on test ad units.
+// final. The database's debug switch turns on test ad units. Until the ad
+// systems exist the interstitial and the reload only keep their counters.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -10,6 +11,10 @@ public:
     static inline VideoADManager* Me = nullptr;
     // Campaign races since the last interstitial.
     static inline int MissionPlayCounter = 0;
+    // Interstitials asked for and ad reloads asked for since start (what a player would have
+    // seen, for logs and tests).
+    static inline int InterstitialRequests = 0;
+    static inline int ReloadRequests = 0;
 
     // Test ad units instead of the real ones (debug builds).
     bool TestADUnits = false;
@@ -18,6 +23,14 @@ public:
 
     void Init();
     void SetupADSystems();
+
+    // The paced interstitial: nothing while fewer than `maxPlayCounter` campaign races were
+    // played since the last one; otherwise the counter starts over and an interstitial shows.
+    static void ShowInterstitial(int maxPlayCounter);
+    // The unconditional interstitial.
+    static void ShowInterstitial();
+    // Makes sure ads are being loaded (each time the home screen is set up).
+    static void ReloadALLSystems();
 
 protected:
     void Awake() override { Me = this; }

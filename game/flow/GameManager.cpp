@@ -141,19 +141,20 @@ void GameManager::QueueFirstProfileRequest(bool hadClientId) {
             // The device copy is lost; fetch the server's before anything is pushed,
             // so the server's copy is never replaced by defaults.
             std::shared_ptr<GameClient> client = Client;
-            PacketManager::ClientLoad(clientId, client.get(), [client](const std::optional<std::string>& answer) {
-                // The server's copy has arrived (or the server has none): it is the profile
-                // now; save it, then updates flow again. Without an answer the hold stays,
-                // and the next start asks again.
-                const bool noRecord = answer && *answer == "none";
-                if (client->client_id.empty() && !noRecord)
-                    return;
-                client->StoredProfileUnreadable = false;
-                client->SaveToPrefs();
-                engine::Prefs::Flush();
-                if (client == GameManager::Client)
-                    PacketManager::ClientUpdate();
-            });
+            PacketManager::ClientLoad(clientId, client.get(),
+                                      [client](const std::optional<std::string>& answer) {
+                                          // The server's copy has arrived (or the server has none): it is the
+                                          // profile now; save it, then updates flow again. Without an answer
+                                          // the hold stays, and the next start asks again.
+                                          const bool noRecord = answer && *answer == "none";
+                                          if (client->client_id.empty() && !noRecord)
+                                              return;
+                                          client->StoredProfileUnreadable = false;
+                                          client->SaveToPrefs();
+                                          engine::Prefs::Flush();
+                                          if (client == GameManager::Client)
+                                              PacketManager::ClientUpdate();
+                                      });
             return;
         }
         PacketManager::ClientUpdate();
@@ -204,7 +205,7 @@ void GameManager::LoadMainBase() {
     world().scenes().UnloadUnusedAssets();
 }
 
-void GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int missionUid) {
+bool GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int missionUid) {
     ZorvanDebug::Log("Loading Mission");
     if (MissionManager::Me) {
         MissionManager::Me->MissionKind = missionKind;
@@ -213,16 +214,17 @@ void GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int miss
     PacketManager::MissionStarted(missionUid);
     if (missionUid < 0 || missionUid >= static_cast<int>(CommonDB::Missions.size())) {
         SthIsWrong("No mission with UID " + std::to_string(missionUid), STH_WRONG::Error);
-        return;
+        return false;
     }
     const std::string scene = "Level " + std::to_string(CommonDB::Missions[missionUid].SceneNo);
     try {
         AsyncOpMission = world().scenes().LoadSceneAsync(scene, engine::LoadSceneMode::Single);
     } catch (const std::exception& e) {
         SthIsWrong("Race scene not in this build: " + scene + " (" + e.what() + ")", STH_WRONG::Error);
-        return;
+        return false;
     }
     world().scenes().UnloadUnusedAssets();
+    return true;
 }
 
 void GameManager::Update() {

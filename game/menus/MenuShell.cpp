@@ -20,6 +20,8 @@
 #include "game/menus/WidgetToast.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -55,6 +57,24 @@ template <class W> W& Screen(engine::GameObject& root, const char* layout) {
     return MenuLayouts::Build(layout, root).AddComponent<W>();
 }
 
+std::map<SECTION, MenuShell::ScreenBuilder>& SectionBuilders() {
+    static std::map<SECTION, MenuShell::ScreenBuilder> builders;
+    return builders;
+}
+
+std::map<POPUP, MenuShell::ScreenBuilder>& PopupBuilders() {
+    static std::map<POPUP, MenuShell::ScreenBuilder> builders;
+    return builders;
+}
+
+// The registered screen of a section, or the placeholder from `layout`.
+MenuWidget& SectionScreen(SECTION section, engine::GameObject& root, const char* layout) {
+    const auto it = SectionBuilders().find(section);
+    if (it != SectionBuilders().end() && it->second)
+        return it->second(root);
+    return Screen<FadingWidget>(root, layout);
+}
+
 void CloseButtons(engine::GameObject& screen) {
     // Close and cancel buttons of popups run the back action.
     for (const char* name : {"btnClose", "btnCancel"})
@@ -64,6 +84,19 @@ void CloseButtons(engine::GameObject& screen) {
 } // namespace
 
 namespace MenuShell {
+
+void RegisterSection(SECTION section, ScreenBuilder build) {
+    SectionBuilders()[section] = std::move(build);
+}
+
+void RegisterPopup(POPUP popup, ScreenBuilder build) {
+    PopupBuilders()[popup] = std::move(build);
+}
+
+void ClearRegistrations() {
+    SectionBuilders().clear();
+    PopupBuilders().clear();
+}
 
 void StartHidden(MenuWidget& widget) {
     widget.ShowPercent = 0.0f;
@@ -89,16 +122,16 @@ void Build(GUIManager& gui) {
     engine::GameObject& root = EnsureRoot(gui);
 
     // Sections, the splash first: its row times the very first show.
-    auto& splash = Screen<FadingWidget>(root, "splash");
+    auto& splash = SectionScreen(SECTION::SplashScreen, root, "splash");
     splash.gameObject().AddComponent<ShellProgress>().Splash = true;
-    auto& home = Screen<FadingWidget>(root, "home");
-    auto& showcase = Screen<FadingWidget>(root, "screen"); // shop and garage share one screen
-    auto& selectMission = Screen<FadingWidget>(root, "screen");
-    auto& loading = Screen<FadingWidget>(root, "loading");
+    auto& home = SectionScreen(SECTION::Home, root, "home");
+    auto& showcase = SectionScreen(SECTION::BikeShop, root, "screen"); // shop and garage share one screen
+    auto& selectMission = SectionScreen(SECTION::SelectMission, root, "screen");
+    auto& loading = SectionScreen(SECTION::LoadMission, root, "loading");
     loading.gameObject().AddComponent<ShellProgress>().Splash = false;
-    auto& ending = Screen<FadingWidget>(root, "screen");
-    auto& setting = Screen<FadingWidget>(root, "screen");
-    auto& online = Screen<FadingWidget>(root, "screen");
+    auto& ending = SectionScreen(SECTION::MissionEnding, root, "screen");
+    auto& setting = SectionScreen(SECTION::Setting, root, "screen");
+    auto& online = SectionScreen(SECTION::OnlineMission, root, "screen");
     gui.SectionStructs = {
         {"Splash", SECTION::SplashScreen, &splash, SECTION::None, true},
         {"Home", SECTION::Home, &home, SECTION::None, true},
@@ -120,7 +153,10 @@ void Build(GUIManager& gui) {
     for (int p = 1; p <= static_cast<int>(POPUP::PrivacyPolicy); ++p) {
         const auto popup = static_cast<POPUP>(p);
         MenuWidget* widget = nullptr;
-        if (popup == POPUP::Exit) {
+        const auto registered = PopupBuilders().find(popup);
+        if (registered != PopupBuilders().end() && registered->second) {
+            widget = &registered->second(root);
+        } else if (popup == POPUP::Exit) {
             auto& exit = Screen<WidgetExit>(root, "exit");
             MenuFind::OnClick(exit.gameObject(), "btnExit", [&exit] { exit.btnExit_Clicked(); });
             widget = &exit;

@@ -6,6 +6,10 @@
 // panels.
 #pragma once
 
+#include "game/menus/MenuTypes.h"
+
+#include <functional>
+
 class GUIManager;
 class MenuWidget;
 
@@ -21,5 +25,15 @@ void Build(GUIManager& gui);
 engine::GameObject& EnsureRoot(GUIManager& gui);
 // A widget that starts hidden and inactive: its next show animates and applies its data.
 void StartHidden(MenuWidget& widget);
+
+// The screens of the layers above the menus: a builder makes a screen's widget under the UI root
+// (from its layout) and wires its buttons. Build uses it for that section's or popup's row
+// instead of the placeholder. Register before the menu manager wakes; a later registration for
+// the same value replaces the earlier one.
+using ScreenBuilder = std::function<MenuWidget&(engine::GameObject& root)>;
+void RegisterSection(SECTION section, ScreenBuilder build);
+void RegisterPopup(POPUP popup, ScreenBuilder build);
+// Forgets every registration (tests).
+void ClearRegistrations();
 
 } // namespace MenuShell
