@@ -26,6 +26,7 @@
 #include "game/menus/MenuText.h"
 #include "game/profile/GameClient.h"
 #include "game/screens/missions/MissionLists.h"
+#include "game/screens/missions/ScreenMirror.h"
 #include "game/settings/GameSettings.h"
 
 #include <algorithm>
@@ -139,10 +140,14 @@ void WidgetHome::Awake() {
     MenuFind::OnClick(root, "btnSpecialPrize", [this] { btnShowVideoReward_Clicked(); });
     MenuFind::OnClick(root, "btnFreeGold", [this] { btnFreeGold_Clicked(); });
 
+    // The panel's rows read from the right in Persian.
+    if (engine::GameObject* tabs = MenuFind::Child(root, "Tabs"))
+        ScreenMirror::MirrorForReading(*tabs);
     if (Logo)
         Logo->SetActive(false);
     if (btnScreeenshot)
         btnScreeenshot->gameObject().SetActive(false);
+    SetText(lblShowHide, IsLeftContainerClosed ? ">" : "<");
     GUIBottom::OpenUpgradeTab = [] {
         if (WidgetHome* home = GUIManager::Section<WidgetHome>())
             home->btnTabUpgrade_Clicked();

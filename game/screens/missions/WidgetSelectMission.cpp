@@ -16,6 +16,7 @@
 #include "game/screens/missions/GUIMissionFirstScrollItem.h"
 #include "game/screens/missions/GUIMissionSecondScrollItem.h"
 #include "game/screens/missions/MissionLists.h"
+#include "game/screens/missions/ScreenMirror.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,10 @@ void WidgetSelectMission::Awake() {
     MenuFind::OnClick(root, "btnLeft", [this] { BtnLeft_Clicked(); });
     MenuFind::OnClick(root, "btnStart", [this] { BtnStart_Clicked(); });
 
+    // Class cards, the detail panel and the title read from the right in Persian.
+    for (const char* panel : {"SampleItemFirst", "Detail", "Top Container"})
+        if (engine::GameObject* object = MenuFind::Child(root, panel))
+            ScreenMirror::MirrorForReading(*object);
     SampleItemFirst = MenuFind::Child(root, "SampleItemFirst");
     if (SampleItemFirst && FirstItems.empty()) {
         const glm::vec3 step(0.0f, -static_cast<float>(FirstItemDistant), 0.0f);
