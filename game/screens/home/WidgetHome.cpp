@@ -21,6 +21,7 @@
 #include "game/menus/GUIBottom.h"
 #include "game/menus/GUIFiller.h"
 #include "game/menus/GUIManager.h"
+#include "game/menus/GUITopContainer.h"
 #include "game/menus/MainBaseLink.h"
 #include "game/menus/MenuFind.h"
 #include "game/menus/MenuText.h"
@@ -338,8 +339,15 @@ void WidgetHome::TakeScreenshot() {
             w->gameObject().SetActive(false);
     if (btnScreeenshot)
         btnScreeenshot->gameObject().SetActive(false);
-    if (GUIManager::Me)
-        GUIManager::Me->SetMenuChrome(false);
+    // The bars go at once (not along their hide curves): the capture is 0.1 s away.
+    m_hiddenChrome.clear();
+    if (GUIManager* gui = GUIManager::Me)
+        for (MenuWidget* bar : {gui->TopBorder, static_cast<MenuWidget*>(gui->TopWidget),
+                                static_cast<MenuWidget*>(gui->BottomWidget)})
+            if (bar && bar->gameObject().activeSelf()) {
+                bar->gameObject().SetActive(false);
+                m_hiddenChrome.push_back(&bar->gameObject());
+            }
     if (Logo)
         Logo->SetActive(true);
     m_hadTurn = false;
@@ -386,8 +394,9 @@ void WidgetHome::ScreenshotRestore() {
             w->gameObject().SetActive(true);
     if (btnScreeenshot)
         btnScreeenshot->gameObject().SetActive(IsLeftContainerClosed);
-    if (GUIManager::Me)
-        GUIManager::Me->SetMenuChrome(true);
+    for (engine::GameObject* bar : m_hiddenChrome)
+        bar->SetActive(true);
+    m_hiddenChrome.clear();
     if (Logo)
         Logo->SetActive(false);
     m_shooting = false;

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <glm/vec4.hpp>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -108,5 +110,6 @@ private:
     float m_savedTurn = 0.0f;
     bool m_hadTurn = false;
     std::string m_lastShot;
-    int m_loggedBadBike = -1;
+    std::vector<engine::GameObject*> m_hiddenChrome;       // the bars the screenshot took away
+    int m_loggedBadBike = std::numeric_limits<int>::min(); // the bad bike_id logged last
 };
