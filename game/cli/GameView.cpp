@@ -1,4 +1,5 @@
 #include "game/cli/GameView.h"
+#include "game/screens/home/WidgetHome.h"
 
 #include "engine/app/MainLoop.h"
 #include "engine/audio/AudioDevice.h"
@@ -16,11 +17,11 @@
 #include "game/audio/BikeSounds.h"
 #include "game/cameras/LookAtCameraYRotationOnly.h"
 #include "game/cameras/MainBaseCamera.h"
+#include "game/cameras/MissionCameras.h"
 #include "game/db/CommonDB.h"
 #include "game/flow/Loading.h"
 #include "game/flow/MainBaseManager.h"
 #include "game/hud/RaceHud.h"
-#include "game/mission/MissionCameras.h"
 #include "game/mission/MissionManager.h"
 #include "game/mission/RaceScenes.h"
 #include "game/ride/Bike.h"
@@ -70,10 +71,16 @@ std::unique_ptr<GameView> GameView::Open(engine::World& world, engine::MainLoop&
     view->m_loop->overlay = [&world, ui](int w, int h) { ui->renderer.Render(world, w, h); };
     if (view->m_audio)
         view->m_loop->afterUpdate = [] { engine::AudioDevice::Update(); };
+    // The home screen's screenshot button captures this window.
+    engine::WindowLoop* windowLoop = view->m_loop.get();
+    WidgetHome::CaptureScreen = [windowLoop](const std::string& path) {
+        return windowLoop->Screenshot(path);
+    };
     return view;
 }
 
 GameView::~GameView() {
+    WidgetHome::CaptureScreen = nullptr;
     if (m_loop) {
         m_loop->loop().hooks().ui = nullptr;
         m_loop->overlay = nullptr;

@@ -2,11 +2,11 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/menus/MenuLayouts.h"
-#include "game/menus/MenuShell.h"
+#include "game/menus/MenuScreens.h"
 #include "game/screens/home/WidgetHome.h"
 
 void RegisterHomeScreens() {
-    MenuShell::RegisterSection(SECTION::Home, [](engine::GameObject& root) -> MenuWidget& {
-        return MenuLayouts::Build("home", root).AddComponent<WidgetHome>();
+    MenuScreens::SetSection(SECTION::Home, [](engine::GameObject& root) -> MenuWidget* {
+        return &MenuLayouts::Build("home", root).AddComponent<WidgetHome>();
     });
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UISprite.h"
 #include "game/ads/VideoADManager.h"
 #include "game/analytics/ZorvanAnalytics.h"
@@ -32,6 +33,8 @@ void WidgetLoadMission::Awake() {
     engine::GameObject& root = gameObject();
     texMainSplash = MenuFind::Get<engine::UISprite>(root, "texMainSplash");
     lblTipOfTheDay = MenuFind::Get<engine::UILabel>(root, "lblTipOfTheDay");
+    barProgress = MenuFind::Get<engine::UIProgressBar>(root, "barProgress");
+    lblPercent = MenuFind::Get<engine::UILabel>(root, "lblPercent");
     if (lblTipOfTheDay)
         if (const std::string* tip = Pick(CommonDB::TipOfTheDays))
             lblTipOfTheDay->text = GUIManager::LangFix(*tip);
@@ -60,6 +63,13 @@ std::optional<int> WidgetLoadMission::ParseMissionUid(const std::string& field) 
 
 void WidgetLoadMission::Update() {
     FadingWidget::Update();
+    if (GUIManager::Me) {
+        const float shown = std::clamp(GUIManager::Me->LoadMissionPercent / 100.0f, 0.0f, 1.0f);
+        if (barProgress)
+            barProgress->SetValue(shown);
+        if (lblPercent)
+            lblPercent->text = std::to_string(static_cast<int>(shown * 100.0f)) + "%";
+    }
     if (LoadLevel && ShowPercent > 0.99f) {
         LoadLevel = false;
         StartLoad();

@@ -13,6 +13,7 @@
 
 namespace engine {
 class UILabel;
+class UIProgressBar;
 class UISprite;
 } // namespace engine
 
@@ -23,6 +24,10 @@ public:
                                              "Mission (5)", "Mission (6)", "Mission (7)", "Mission (8)"};
     engine::UISprite* texMainSplash = nullptr;
     engine::UILabel* lblTipOfTheDay = nullptr;
+    // The bar and its percentage follow the game manager's load progress
+    // (GUIManager::LoadMissionPercent).
+    engine::UIProgressBar* barProgress = nullptr;
+    engine::UILabel* lblPercent = nullptr;
     bool LoadLevel = false; // a load is pending
 
     void SetData(const std::string& serializedData) override;

@@ -18,11 +18,11 @@
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/db/CommonDB.h"
-#include "game/flow/GameColors.h"
+#include "game/menus/GameColors.h"
 #include "game/flow/GameManager.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
-#include "game/menus/MenuShell.h"
+#include "game/menus/MenuScreens.h"
 #include "game/menus/MenuWidget.h"
 #include "game/menus/WidgetToast.h"
 #include "game/mission/MissionManager.h"
@@ -72,7 +72,7 @@ protected:
         MissionManager::Me = mission;
         GameManager::Me = &flow.AddComponent<GameManager>();
 
-        MenuShell::ClearRegistrations();
+        MenuScreens::Clear();
         RegisterHomeScreens();
         RegisterMissionScreens();
         engine::GameObject& ui = world->CreateObject("UIManager");
@@ -86,7 +86,7 @@ protected:
     void TearDown() override {
         runner.reset();
         world.reset();
-        MenuShell::ClearRegistrations();
+        MenuScreens::Clear();
         MissionManager::Me = nullptr;
         GameManager::Me = nullptr;
         GameManager::Client.reset();
