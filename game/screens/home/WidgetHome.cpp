@@ -148,7 +148,8 @@ void WidgetHome::Awake() {
         Logo->SetActive(false);
     if (btnScreeenshot)
         btnScreeenshot->gameObject().SetActive(false);
-    SetText(lblShowHide, IsLeftContainerClosed ? ">" : "<");
+    iconShowHide = MenuFind::Get<engine::UISprite>(root, "iconShowHide");
+    ShowPanelArrow();
     GUIBottom::OpenUpgradeTab = [] {
         if (WidgetHome* home = GUIManager::Section<WidgetHome>())
             home->btnTabUpgrade_Clicked();
@@ -279,12 +280,19 @@ void WidgetHome::btnTabUpgrade_Clicked() {
 
 void WidgetHome::btnCloseLeftContainer_Clicked() {
     IsLeftContainerClosed = !IsLeftContainerClosed;
-    SetText(lblShowHide, IsLeftContainerClosed ? ">" : "<");
+    ShowPanelArrow();
     if (btnShowHide)
         btnShowHide->transform().SetLocalPosition(IsLeftContainerClosed ? glm::vec3(178.0f, 0.0f, 0.0f)
                                                                         : glm::vec3(152.0f, 0.0f, 0.0f));
     if (btnScreeenshot)
         btnScreeenshot->gameObject().SetActive(IsLeftContainerClosed);
+}
+
+void WidgetHome::ShowPanelArrow() {
+    // The label keeps the arrow as text; the button draws it as an icon, which no font mirrors.
+    SetText(lblShowHide, IsLeftContainerClosed ? ">" : "<");
+    if (iconShowHide)
+        iconShowHide->spriteName = IsLeftContainerClosed ? "icon Arrow Right" : "icon Arrow Left";
 }
 
 void WidgetHome::btnRace_Clicked() {

@@ -35,6 +35,7 @@ public:
     // Left panel.
     engine::UIButton* btnShowHide = nullptr;
     engine::UILabel* lblShowHide = nullptr;
+    engine::UISprite* iconShowHide = nullptr; // the arrow as drawn
     engine::UIButton* btnScreeenshot = nullptr;
     bool IsLeftContainerClosed = false;
     float LeftContainerMargin = 0.0f;
@@ -102,6 +103,7 @@ protected:
     void Update() override;
 
 private:
+    void ShowPanelArrow();
     void ScreenshotCapture();
     void ScreenshotRestore();
     // The current bike's row and record exist.
