@@ -5,10 +5,12 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISprite.h"
+#include "game/menus/GUIBottom.h"
 #include "game/menus/MenuText.h"
 #include "game/screens/missions/GUIMissionFirstScrollItem.h"
 #include "game/screens/missions/GUIMissionSecondScrollItem.h"
 #include "game/screens/missions/MissionLists.h"
+#include "game/screens/missions/WidgetMissionType.h"
 #include "game/screens/missions/WidgetSelectMission.h"
 
 #include <vector>
@@ -219,6 +221,21 @@ TEST_F(MissionSelection, MoreThanTwentyMissionsAndMissingRecords) {
     EXPECT_EQ(MissionLists::BestTime(24), 9000.0f);
     EXPECT_EQ(c.lblStars->text, "3/75");
     EXPECT_EQ(Client().missions_data.size(), 10u) << "the records are never resized";
+}
+
+TEST_F(MissionSelection, TheMissionTypePopupLeadsToTheCampaign) {
+    Go(SECTION::Home);
+    GUIManager::ShowPopupMessage(POPUP::MissionType, "");
+    Run(1.0);
+    auto* popup = GUIManager::Popup<WidgetMissionType>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->gameObject().activeInHierarchy());
+    EXPECT_FALSE(popup->btnOnline->isEnabled()) << "online races have no screen yet";
+    popup->btnCampain_Clicked();
+    Run(1.5);
+    EXPECT_EQ(GUIManager::CurrentSectionValue(), SECTION::SelectMission);
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+    EXPECT_EQ(gui->BottomWidget->lblBtn2->text, Tr(Dic::race));
 }
 
 } // namespace
