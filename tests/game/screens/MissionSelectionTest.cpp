@@ -2,7 +2,9 @@
 // meets them, and the lists the database can give that the screens must survive.
 #include "tests/game/screens/ScreenFixture.h"
 
+#include "engine/platform/InputState.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/UIKit.h"
 #include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISprite.h"
 #include "game/menus/GUIBottom.h"
@@ -13,6 +15,7 @@
 #include "game/screens/missions/WidgetMissionType.h"
 #include "game/screens/missions/WidgetSelectMission.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -221,6 +224,46 @@ TEST_F(MissionSelection, MoreThanTwentyMissionsAndMissingRecords) {
     EXPECT_EQ(MissionLists::BestTime(24), 9000.0f);
     EXPECT_EQ(c.lblStars->text, "3/75");
     EXPECT_EQ(Client().missions_data.size(), 10u) << "the records are never resized";
+}
+
+TEST_F(MissionSelection, ADraggedCarouselComesToRestOnACard) {
+    // The player's finger through the UI camera, frame by frame.
+    engine::InputState input;
+    runner->loop().hooks().ui = [&](float) { engine::UIKit::Update(*world, input, 1280, 720); };
+    auto frame = [&] {
+        runner->RunFrames(1);
+        input.BeginFrame();
+    };
+    Win(0);
+    Win(1);
+    Win(2);
+    Client().bike_id = 0;
+    Go(SECTION::SelectMission);
+    Screen().GotoSecondItems(Screen().FirstItems[0]->dbAmrMissions);
+    Run(2.0);
+    const int before = Screen().MissionUID;
+    // Mission 3, the last card, is centred; the finger pulls the cards to the right.
+    input.SetMousePosition({200, 330});
+    input.SetMouseButton(engine::MouseButton::Left, true);
+    frame();
+    for (int x = 220; x <= 520; x += 20) {
+        input.SetMousePosition({static_cast<float>(x), 330});
+        frame();
+    }
+    input.SetMouseButton(engine::MouseButton::Left, false);
+    frame();
+    Run(3.0);
+    runner->loop().hooks().ui = nullptr;
+    // At rest exactly on a card in use, which is the centred one.
+    const float x = Screen().scrSecondItems->content->transform().localPosition().x;
+    int resting = -1;
+    for (GUIMissionSecondScrollItem* card : Screen().SecondItems)
+        if (card->InUse() && std::abs(x + card->transform().localPosition().x) < 0.5f)
+            resting = card->MissionUID;
+    ASSERT_NE(resting, -1) << x;
+    EXPECT_EQ(Screen().MissionUID, resting);
+    EXPECT_LT(resting, before) << "the drag moved back along the list";
+    EXPECT_EQ(GUIManager::CurrentSectionValue(), SECTION::SelectMission) << "a drag is not a tap on a card";
 }
 
 TEST_F(MissionSelection, TheMissionTypePopupLeadsToTheCampaign) {
