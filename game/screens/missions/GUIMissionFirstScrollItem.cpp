@@ -74,7 +74,7 @@ const char* GUIMissionFirstScrollItem::ClassString() const {
 void GUIMissionFirstScrollItem::Initialize(int c) {
     Class = std::clamp(c, 0, 4);
     if (auto* widget = GetComponent<engine::UIWidget>())
-        widget->Uid = Class;
+        widget->uid = Class;
     const std::string cls = ClassString();
     if (lblTitle)
         lblTitle->text = cls;

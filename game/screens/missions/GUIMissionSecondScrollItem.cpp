@@ -47,13 +47,13 @@ void GUIMissionSecondScrollItem::Initialize(int missionUID) {
         MissionUID = -1;
         Unlocked = false;
         if (widget)
-            widget->Uid = -1;
+            widget->uid.reset();
         gameObject().SetActive(false);
         return;
     }
     MissionUID = missionUID;
     if (widget)
-        widget->Uid = missionUID;
+        widget->uid = missionUID;
     gameObject().SetActive(true);
     SetFade(1.0f);
     const CommonDB::MissionData& mission = CommonDB::Missions[static_cast<std::size_t>(missionUID)];

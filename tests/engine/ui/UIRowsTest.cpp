@@ -23,7 +23,7 @@ TEST_F(UIRowsTest, CopiesCallTheirOwnHandlersNeverTheTemplates) {
 
     const auto rows =
         UIRows::Make(sample.gameObject(), 3, {0.0f, -100.0f, 0.0f}, [&](GameObject& row, int i) {
-            row.GetComponent<UIWidget>()->Uid = 10 + i;
+            row.GetComponent<UIWidget>()->uid = 10 + i;
             EXPECT_TRUE(UIRows::Bind(row, "btnGo", [&clicks, i] { clicks.push_back(i); }));
         });
     ASSERT_EQ(rows.size(), 3u);
@@ -31,7 +31,7 @@ TEST_F(UIRowsTest, CopiesCallTheirOwnHandlersNeverTheTemplates) {
     Frame();
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(rows[i]->activeInHierarchy());
-        EXPECT_EQ(rows[i]->GetComponent<UIWidget>()->Uid, 10 + i);
+        EXPECT_EQ(rows[i]->GetComponent<UIWidget>()->uid, 10 + i);
         EXPECT_FLOAT_EQ(rows[i]->transform().localPosition().y, -100.0f * i);
     }
     // Row 2 sits 200 px below the template: (100..300, 400..480).
@@ -39,7 +39,7 @@ TEST_F(UIRowsTest, CopiesCallTheirOwnHandlersNeverTheTemplates) {
     Click({150, 640});
     EXPECT_EQ(clicks, (std::vector<int>{2, 0}));
     EXPECT_FALSE(UIRows::Bind(*rows[0], "btnMissing", [] {}));
-    EXPECT_EQ(sample.Uid, -1);
+    EXPECT_FALSE(sample.uid.has_value());
 }
 
 class SpringTest : public UIFixture {

@@ -198,7 +198,7 @@ TEST_F(MissionSelection, ListsOrderedWithoutHolesCappedAndBounded) {
     EXPECT_EQ(Cards(), (std::vector<int>{0}));
     for (std::size_t i = 1; i < Screen().SecondItems.size(); ++i) {
         EXPECT_EQ(Screen().SecondItems[i]->MissionUID, -1) << i;
-        EXPECT_EQ(Screen().SecondItems[i]->GetComponent<engine::UIWidget>()->Uid, -1) << i;
+        EXPECT_FALSE(Screen().SecondItems[i]->GetComponent<engine::UIWidget>()->uid.has_value()) << i;
     }
     Screen().MissionUID = 3;
     Screen().BtnStart_Clicked();
