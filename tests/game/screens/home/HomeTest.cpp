@@ -94,6 +94,28 @@ TEST_F(Home, ButtonsLeadOn) {
     EXPECT_EQ(gui->BottomWidget->lblBtn2->text, Tr(Dic::race));
 }
 
+TEST_F(Home, ContainersSlideWithTheShowValueAndThePanelFolds) {
+    WidgetHome& h = Screen();
+    ASSERT_GT(h.InitValueLeft, 0);
+    EXPECT_FLOAT_EQ(h.LeftContainer->leftAnchor.absolute, 0.0f);
+    EXPECT_FLOAT_EQ(h.LeftContainer->rightAnchor.absolute, static_cast<float>(h.InitValueLeft));
+    EXPECT_FLOAT_EQ(h.RightContainer->rightAnchor.absolute, 0.0f);
+    // Folded, the panel leaves 20 px of itself on screen.
+    h.btnCloseLeftContainer_Clicked();
+    Run(2.0);
+    EXPECT_FLOAT_EQ(h.LeftContainer->rightAnchor.absolute, static_cast<float>(h.InitValueLeftClosed));
+    h.btnCloseLeftContainer_Clicked();
+    Run(2.0);
+    EXPECT_FLOAT_EQ(h.LeftContainer->rightAnchor.absolute, static_cast<float>(h.InitValueLeft));
+    // Leaving Home slides every container out past its edge.
+    GUIManager::GoToSection(SECTION::SelectMission, "");
+    Run(0.2);
+    EXPECT_LT(h.LeftContainer->rightAnchor.absolute, static_cast<float>(h.InitValueLeft));
+    EXPECT_GT(h.RightContainer->rightAnchor.absolute, 0.0f);
+    EXPECT_GT(h.TopContainer->topAnchor.absolute, 0.0f);
+    EXPECT_LT(h.BottomContainer->topAnchor.absolute, static_cast<float>(h.InitValueBottom));
+}
+
 // Profiles the screen must survive without changing them: each case failed before (an index
 // outside the bike tables, conditions past full or below empty shown as they are).
 TEST_F(Home, BikeOutsideTheTablesAndConditionsOutOfRange) {
