@@ -7,3 +7,13 @@ void VideoADManager::Init() {
 void VideoADManager::SetupADSystems() {
     SystemsSetUp = true;
 }
+
+void VideoADManager::ShowRewardVideo(ADReason reason) {
+    if (RewardVideoPlayer)
+        RewardVideoPlayer(reason);
+}
+
+void VideoADManager::ShowInterstitial(int maxPlayCounter) {
+    if (InterstitialPlayer)
+        InterstitialPlayer(maxPlayCounter);
+}

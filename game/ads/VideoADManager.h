@@ -5,6 +5,10 @@
 
 #include "engine/scene/Component.h"
 
+#include <functional>
+
+enum class ADReason;
+
 class VideoADManager : public engine::ComponentT<VideoADManager> {
 public:
     static inline VideoADManager* Me = nullptr;
@@ -16,8 +20,17 @@ public:
     bool Initialised = false;
     bool SystemsSetUp = false;
 
+    // The ad systems, once they exist: they show the video and, when it was watched to the end,
+    // send the ad-reward request. Without them nothing is shown and nothing is given.
+    static inline std::function<void(ADReason reason)> RewardVideoPlayer;
+    static inline std::function<void(int maxPlayCounter)> InterstitialPlayer;
+
     void Init();
     void SetupADSystems();
+    // A rewarded video for `reason` (the doubled prize of an ending, free gold, ...).
+    static void ShowRewardVideo(ADReason reason);
+    // An interstitial when MissionPlayCounter has reached `maxPlayCounter`.
+    static void ShowInterstitial(int maxPlayCounter);
 
 protected:
     void Awake() override { Me = this; }

@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/cameras/CamSmoothFollowRevised.h"
+#include "game/cli/GameScreens.h"
 #include "game/cli/GameView.h"
 #include "game/content/BuiltinContent.h"
 #include "game/db/CommonDB.h"
@@ -151,6 +152,7 @@ int RaceScreen(const Options& o, SECTION section, CommandIO io) {
 // Every other screen, shown by the game's menus with the default profile.
 int MenuScreen(const Options& o, std::optional<SECTION> section, std::optional<POPUP> popup, CommandIO io) {
     HeadlessRace::PrepareEnvironment();
+    RegisterGameScreens();
     GameManager::Client = std::make_shared<GameClient>(false);
     engine::World world;
     engine::HeadlessRunner runner(world);

@@ -22,6 +22,7 @@
 #include "game/menus/GUITopContainer.h"
 #include "game/net/PacketManager.h"
 #include "game/profile/GameClient.h"
+#include "game/profile/LevelUpGoldOwed.h"
 
 #include <clocale>
 #include <locale>
@@ -199,12 +200,17 @@ void GameManager::MainClientLoadFinished() {
 }
 
 void GameManager::LoadMainBase() {
+    // The ending and the loading screen may both ask: one load at a time.
+    if (AsyncOpMainBase && !AsyncOpMainBase->isDone())
+        return;
     ZorvanDebug::Log("Loading Main Base");
     AsyncOpMainBase = world().scenes().LoadSceneAsync("Main Base", engine::LoadSceneMode::Single);
     world().scenes().UnloadUnusedAssets();
 }
 
 void GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int missionUid) {
+    if (AsyncOpMission && !AsyncOpMission->isDone())
+        return;
     ZorvanDebug::Log("Loading Mission");
     if (MissionManager::Me) {
         MissionManager::Me->MissionKind = missionKind;
@@ -316,7 +322,7 @@ void GameManager::SthIsWrong(const std::string& strMessage, STH_WRONG) {
 }
 
 void GameManager::ShowLevelUpDialog() {
-    if (MissionManager::Me && MissionManager::Me->LevelUpGold > 0 && GUIManager::Me)
+    if (LevelUpGoldOwed::Get() > 0 && GUIManager::Me)
         GUIManager::Me->ShowPopupMessage(POPUP::LevelUp, "");
 }
 

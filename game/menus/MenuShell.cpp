@@ -20,6 +20,7 @@
 #include "game/menus/WidgetToast.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,19 @@ template <class W> W& Screen(engine::GameObject& root, const char* layout) {
     return MenuLayouts::Build(layout, root).AddComponent<W>();
 }
 
+std::vector<MenuShell::ScreenBuilder>& Builders() {
+    static std::vector<MenuShell::ScreenBuilder> builders;
+    return builders;
+}
+
+void Replace(GUIManager& gui, MenuWidget*& slot, MenuWidget& widget) {
+    if (slot == &widget)
+        return;
+    if (slot && slot != &widget)
+        gui.world().Destroy(&slot->gameObject());
+    slot = &widget;
+}
+
 void CloseButtons(engine::GameObject& screen) {
     // Close and cancel buttons of popups run the back action.
     for (const char* name : {"btnClose", "btnCancel"})
@@ -64,6 +78,36 @@ void CloseButtons(engine::GameObject& screen) {
 } // namespace
 
 namespace MenuShell {
+
+void AddScreens(ScreenBuilder builder) {
+    auto& builders = Builders();
+    if (builder && std::find(builders.begin(), builders.end(), builder) == builders.end())
+        builders.push_back(builder);
+}
+
+void ClearScreens() {
+    Builders().clear();
+}
+
+void SetSection(GUIManager& gui, SECTION section, MenuWidget& widget) {
+    MenuWidget* old = nullptr;
+    for (SectionStruct& row : gui.SectionStructs)
+        if (row.Section == section) {
+            if (row.SectionWidget && row.SectionWidget != &widget)
+                old = row.SectionWidget;
+            row.SectionWidget = &widget;
+        }
+    // The frame goes only when no other row shares it.
+    if (old && std::none_of(gui.SectionStructs.begin(), gui.SectionStructs.end(),
+                            [old](const SectionStruct& row) { return row.SectionWidget == old; }))
+        gui.world().Destroy(&old->gameObject());
+}
+
+void SetPopup(GUIManager& gui, POPUP popup, MenuWidget& widget) {
+    for (PopupStruct& row : gui.PopupStructs)
+        if (row.Popup == popup)
+            Replace(gui, row.PopupWidget, widget);
+}
 
 void StartHidden(MenuWidget& widget) {
     widget.ShowPercent = 0.0f;
@@ -149,6 +193,9 @@ void Build(GUIManager& gui) {
 
     engine::GameObject& fps = MenuLayouts::Build("fps", root);
     fps.AddComponent<FPSDisplay>();
+
+    for (ScreenBuilder builder : Builders())
+        builder(gui, root);
 
     // The language was chosen before the menus exist: translate what was just built.
     if (GameDic::Lang)

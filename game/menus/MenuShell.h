@@ -6,6 +6,8 @@
 // panels.
 #pragma once
 
+#include "game/menus/MenuTypes.h"
+
 class GUIManager;
 class MenuWidget;
 
@@ -21,5 +23,16 @@ void Build(GUIManager& gui);
 engine::GameObject& EnsureRoot(GUIManager& gui);
 // A widget that starts hidden and inactive: its next show animates and applies its data.
 void StartHidden(MenuWidget& widget);
+
+// The screens of the tiers above the menu framework. Each builder added here runs at the end of
+// Build, before the first switch, with the manager and the UI root, and puts its widgets into
+// the rows with SetSection and SetPopup. Adding a builder twice adds it once.
+using ScreenBuilder = void (*)(GUIManager& gui, engine::GameObject& root);
+void AddScreens(ScreenBuilder builder);
+void ClearScreens();
+// Puts `widget` into the rows of `section` (or `popup`), in place of the frame the shell built
+// there, which goes away.
+void SetSection(GUIManager& gui, SECTION section, MenuWidget& widget);
+void SetPopup(GUIManager& gui, POPUP popup, MenuWidget& widget);
 
 } // namespace MenuShell
