@@ -322,7 +322,8 @@ void GameManager::SthIsWrong(const std::string& strMessage, STH_WRONG) {
 }
 
 void GameManager::ShowLevelUpDialog() {
-    if (LevelUpGoldOwed::Get() > 0 && GUIManager::Me)
+    // Only in the garage: a race started within the half second keeps the gold owed for later.
+    if (LevelUpGoldOwed::Get() > 0 && GUIManager::Me && GameMode == Game_MODE::MainBase)
         GUIManager::Me->ShowPopupMessage(POPUP::LevelUp, "");
 }
 

@@ -18,8 +18,8 @@ public:
     engine::UILabel* lblTipOfTheDay = nullptr;
     engine::UISprite* BlackBack = nullptr;
     engine::UISprite* Logo = nullptr;
-    float FadeStart = 0.8f; // seconds before the cover starts to fade
-    float FadeSpeed = 1.6f; // alpha per second
+    float FadeStart = 0.5f; // seconds before the cover starts to fade
+    float FadeSpeed = 2.0f; // alpha per second
     engine::UIWidget* MyPanel = nullptr;
     double StartTime = 1000;
 

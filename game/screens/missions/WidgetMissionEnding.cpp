@@ -374,6 +374,11 @@ engine::Routine WidgetMissionEnding::Reveal() {
     m_reveal = 0;
 }
 
+void WidgetMissionEnding::Hide() {
+    MenuWidget::Hide();
+    RevealFinished = false;
+}
+
 void WidgetMissionEnding::Update() {
     MenuWidget::Update();
     if (MainContainer)

@@ -57,6 +57,7 @@ public:
     bool RevealFinished = false; // the buttons are out
 
     void SetData(const std::string& serializedData) override;
+    void Hide() override;
 
     void GoMainBase_Clicked();
     void Restart_Clicked();

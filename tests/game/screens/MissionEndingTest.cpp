@@ -28,7 +28,7 @@ TEST_F(EndingTest, EachPlaceSettlesWhatTheFormulasGive) {
     };
     // First place first: the later rows are replays, paid at PrizeAgain, and 5th follows a 2x
     // offer so that its controls must be set afresh.
-    const Case cases[] = {{1, ""}, {2, ""}, {4, ""}, {5, "5th"}, {7, "7"}, {0, "-"}, {1, ""}};
+    const Case cases[] = {{1, ""}, {2, ""}, {5, "5th"}, {4, ""}, {7, "7"}, {0, "-"}, {-2, "-"}, {1, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE("place " + std::to_string(c.place));
         ASSERT_TRUE(LoadRace(uid));
@@ -95,6 +95,29 @@ TEST_F(EndingTest, EachPlaceSettlesWhatTheFormulasGive) {
         EXPECT_EQ(Ending().MissionScore, e.score);
         ASSERT_TRUE(BackToHome());
     }
+}
+
+// More laps than the screen has labels: the labels there are show, the best is of every lap.
+TEST_F(EndingTest, MoreLapsThanLabels) {
+    Start();
+    ASSERT_TRUE(RunToHome());
+    ASSERT_TRUE(LoadRace(PlayableMission()));
+    const std::vector<float> laps{70.0f, 66.0f, 65.0f, 64.0f, 63.0f, 62.0f, 58.5f};
+    EndRace(3, 1.0f, laps);
+    ASSERT_TRUE(RunToRevealed());
+    WidgetMissionEnding& w = Ending();
+    ASSERT_LT(w.lblLaps.size(), laps.size());
+    for (std::size_t i = 0; i < w.lblLaps.size(); ++i)
+        EXPECT_TRUE(Active(w.lblLaps[i])) << i;
+    EXPECT_EQ(w.lblBestTime->text, GUIManager::TimeToMsecString(58.5f));
+    // No laps at all: the best shows the 1000 s it starts from, every label hidden.
+    ASSERT_TRUE(BackToHome());
+    ASSERT_TRUE(LoadRace(PlayableMission()));
+    EndRace(3, 1.0f, {});
+    ASSERT_TRUE(RunToRevealed());
+    EXPECT_EQ(w.lblBestTime->text, GUIManager::TimeToMsecString(1000.0f));
+    for (engine::UILabel* lap : w.lblLaps)
+        EXPECT_FALSE(Active(lap));
 }
 
 // The doubled prize asks the ads interface once and leaves the restart button in its place.

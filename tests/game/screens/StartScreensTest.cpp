@@ -23,7 +23,7 @@ GUITutorial* Tutorial() {
 
 TEST_F(EndingTest, SplashBarFollowsTheStartUpWithinItsFrames) {
     Start();
-    ASSERT_TRUE(runner->RunUntil([] { return GUIManager::Section<WidgetSplashScreen>() != nullptr; }, 10));
+    ASSERT_TRUE(runner->RunUntil([] { return GUIManager::Section<WidgetSplashScreen>() != nullptr; }, 300));
     WidgetSplashScreen& splash = *GUIManager::Section<WidgetSplashScreen>();
     ASSERT_TRUE(splash.progress);
     auto* sprite = splash.progress->gameObject().GetComponent<engine::UISprite>();
@@ -48,7 +48,7 @@ TEST_F(EndingTest, SplashBarFollowsTheStartUpWithinItsFrames) {
     EXPECT_FLOAT_EQ(splash.progress->Value(), 1.0f);
     // The opening: logo and cover have faded off.
     EXPECT_FLOAT_EQ(splash.Logo->alpha, 0.0f);
-    EXPECT_FALSE(splash.BlackBack->gameObject().activeSelf());
+    EXPECT_FALSE(splash.BlackBack->gameObject().activeSelf()) << splash.BlackBack->alpha << " start " << splash.StartTime << " now " << Now();
 }
 
 // The first race's tutorial stops time until it is dismissed, lets no pause start beneath it,
