@@ -24,13 +24,18 @@
 #include "game/flow/GameManager.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
+#include "game/menus/MenuShell.h"
 #include "game/menus/MenuWidget.h"
 #include "game/mission/HeadlessRace.h"
 #include "game/mission/MissionCameras.h"
 #include "game/mission/MissionManager.h"
 #include "game/profile/GameClient.h"
+#include "game/profile/LevelUpGoldOwed.h"
 #include "game/ride/Bike.h"
+#include "game/screens/missions/MissionEndingScreens.h"
+#include "game/screens/missions/WidgetMissionEnding.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -45,8 +50,9 @@ constexpr const char* Usage =
     "                      --screenshot FILE.png\n"
     "Draws one menu section or popup offscreen with sample data and writes it as a PNG.\n"
     "NAME is a section (SplashScreen, Home, MissionStarting, MissionAction, Pause, ...) or a popup\n"
-    "(Exit, BuyGold, ...). The race screens are shown over a race of --mission (default 0), S seconds\n"
-    "after the start (default 9).\n";
+    "(Exit, BuyGold, ...), or Tutorial. The race screens are shown over a race of --mission (default 0),\n"
+    "S seconds after the start (default 9). MissionEnding ends that race at --place N (default 1)\n"
+    "with sample lap times and shows --page 1 or 2 once its counts have run.\n";
 
 std::optional<SECTION> SectionByName(const std::string& name) {
     for (int i = 1; i <= static_cast<int>(SECTION::OnlineMission); ++i)
@@ -86,6 +92,7 @@ private:
 struct Options {
     std::string screen, lang = "en", file;
     int mission = 0, width = 1280, height = 720;
+    int place = 1, page = 1;  // the mission ending's finishing place and page
     double raceSeconds = 9.0; // race time before the race screens are drawn
 };
 
@@ -94,6 +101,36 @@ bool Shoot(GameView& view, const std::string& file, CommandIO io) {
         return true;
     io.err << "ui: could not write " << file << "\n";
     return false;
+}
+
+// The mission ending over the race: ended at o.place with sample laps, after a level-up.
+bool EndRaceForShot(const Options& o, HeadlessRace& race) {
+    MissionManager& manager = race.mission();
+    GameClient& client = *GameManager::Client;
+    client.trophy = CommonDB::LevelToScore(2) - 5;
+    const CommonDB::MissionData& row = CommonDB::Missions[static_cast<std::size_t>(o.mission)];
+    manager.FinishMission(MissionManager::Mission_ENDREASON::Player1st);
+    manager.FinalPlayerPos = o.place;
+    manager.LapTimes.clear();
+    manager.TotTime = 0;
+    for (int lap = 0; lap < std::max(row.LapCount, 1); ++lap) {
+        manager.LapTimes.push_back(58.37f + 1.91f * static_cast<float>((lap * 7) % 3));
+        manager.TotTime += manager.LapTimes.back();
+    }
+    if (manager.PlayerBike)
+        manager.PlayerBike->Milage = row.Length * static_cast<float>(manager.LapTimes.size());
+    WidgetMissionEnding* ending = nullptr;
+    for (int i = 0; i < 60 * 60 && !(ending && ending->RevealFinished); ++i) {
+        race.StepFrame();
+        ending = GUIManager::Section<WidgetMissionEnding>();
+    }
+    if (!ending)
+        return false;
+    if (o.page == 2)
+        ending->ChangePage_Clicked();
+    for (int i = 0; i < 20; ++i)
+        race.StepFrame();
+    return true;
 }
 
 // The race screens over a race a few seconds in.
@@ -109,6 +146,13 @@ int RaceScreen(const Options& o, SECTION section, CommandIO io) {
     BindFollowCamera(manager, *rig.followCamera);
     rig.followCamera->CameraPos = CamSmoothFollowRevised::CamPos::Far;
     DressRace(race.world(), manager, rig, false, true);
+    const bool tutorial = o.screen == "Tutorial";
+    if (section == SECTION::MissionEnding || tutorial) {
+        engine::GameObject& root = MenuShell::EnsureRoot(*GUIManager::Me);
+        MissionEndingScreens::Build(*GUIManager::Me, root);
+        if (GameDic::Lang)
+            GameDic::Lang->ApplyToInterface(root);
+    }
 
     GameViewOptions vo;
     vo.width = o.width;
@@ -129,7 +173,18 @@ int RaceScreen(const Options& o, SECTION section, CommandIO io) {
     // The start sequence already showed the HUD; the race runs a little so that the field
     // spreads out and the light has gone.
     raceFor(section == SECTION::MissionStarting ? 1.0 : o.raceSeconds);
-    if (section == SECTION::MissionStarting) {
+    if (tutorial) {
+        // As on a first race: the overlay comes up and time stands still under it.
+        if (manager.Tutorial)
+            manager.Tutorial->SetActive(true);
+        for (int i = 0; i < 60; ++i)
+            race.StepFrame();
+    } else if (section == SECTION::MissionEnding) {
+        if (!EndRaceForShot(o, race)) {
+            io.err << "ui: the mission ending did not come up\n";
+            return ExitCode::Error;
+        }
+    } else if (section == SECTION::MissionStarting) {
         GUIManager::GoToSection(SECTION::MissionStarting, "");
         // The starting screen's backdrop fades over 5 s of game time; halfway it shows the track.
         raceFor(2.5);
@@ -176,6 +231,12 @@ int MenuScreen(const Options& o, std::optional<SECTION> section, std::optional<P
         (section && *section != SECTION::SplashScreen && *section != SECTION::LoadMission) || popup;
     if (chrome)
         gui.SetMenuChrome(true);
+    // A start-up halfway, and a level-up whose gold is owed.
+    gui.SplashProgress = 0.55f;
+    if (popup == POPUP::LevelUp) {
+        GameManager::Client->trophy = CommonDB::LevelToScore(2) + 10;
+        LevelUpGoldOwed::Add(CommonDB::LevelGoldPrize(2));
+    }
     gui.UpdateClientInfo();
     if (section)
         GUIManager::GoToSection(*section, *section == SECTION::BikeShop ? "Shop" : "");
@@ -213,6 +274,18 @@ int RunUiCommand(const CommandArgs& args, CommandIO io) {
                 io.err << "ui: --mission takes a number\n" << Usage;
                 return ExitCode::Error;
             }
+        } else if ((a == "--place" || a == "--page") && value(text)) {
+            int n = 0;
+            try {
+                n = std::stoi(text);
+            } catch (const std::exception&) {
+                n = -100;
+            }
+            if (a == "--page" ? (n != 1 && n != 2) : (n < -1 || n > 20)) {
+                io.err << "ui: --page takes 1 or 2, --place -1..20\n" << Usage;
+                return ExitCode::Error;
+            }
+            (a == "--page" ? o.page : o.place) = n;
         } else if (a == "--race-seconds" && value(text)) {
             try {
                 o.raceSeconds = std::stod(text);
@@ -244,7 +317,9 @@ int RunUiCommand(const CommandArgs& args, CommandIO io) {
         io.err << "ui: --lang is fa or en\n";
         return ExitCode::Error;
     }
-    const std::optional<SECTION> section = SectionByName(o.screen);
+    const bool tutorial = o.screen == "Tutorial";
+    const std::optional<SECTION> section =
+        tutorial ? std::optional<SECTION>(SECTION::MissionAction) : SectionByName(o.screen);
     const std::optional<POPUP> popup = section ? std::nullopt : PopupByName(o.screen);
     if (!section && !popup) {
         io.err << "ui: no section or popup named " << o.screen << "\n";
@@ -261,7 +336,7 @@ int RunUiCommand(const CommandArgs& args, CommandIO io) {
     try {
         int code = ExitCode::Ok;
         if (section && (*section == SECTION::MissionStarting || *section == SECTION::MissionAction ||
-                        *section == SECTION::Pause))
+                        *section == SECTION::Pause || *section == SECTION::MissionEnding))
             code = RaceScreen(o, *section, io);
         else
             code = MenuScreen(o, section, popup, io);

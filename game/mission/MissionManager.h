@@ -93,7 +93,7 @@ public:
     bool IntroRunning = false;
     std::vector<std::string> BonusMessages; // texts shown on the HUD's bonus banner, in order
     Mission_ENDREASON EndReason = Mission_ENDREASON::TimeUp;
-    bool Finished = false; // FinishMission ran in this race
+    bool Finished = false;      // FinishMission ran in this race
     bool ResultSettled = false; // the ending settled this race's result (once per race)
     // Game time of the start signal (the race clock's zero), and each bike's race time when it
     // completed its last lap (negative while it rides on).

@@ -16,7 +16,8 @@ void GUITutorial::Awake() {
     sprMobile = MenuFind::Get<engine::UISprite>(gameObject(), "sprMobile");
     MenuFind::OnClick(gameObject(), "btnMain", [this] { Main_Clicked(); });
     if (curvMain.Keys().empty())
-        curvMain = engine::AnimationCurve({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}, {1.5f, -1.0f}, {2.0f, 0.0f}});
+        curvMain =
+            engine::AnimationCurve({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}, {1.5f, -1.0f}, {2.0f, 0.0f}});
 }
 
 void GUITutorial::OnEnable() {

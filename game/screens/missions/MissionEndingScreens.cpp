@@ -20,11 +20,14 @@ void Register() {
 void Build(GUIManager& gui, engine::GameObject& root) {
     auto& ending = MenuLayouts::Build("ending", root).AddComponent<WidgetMissionEnding>();
     MenuShell::SetSection(gui, SECTION::MissionEnding, ending);
+    // Hidden until shown, also in menus that are already running (the race tools).
+    MenuShell::StartHidden(ending);
 
     engine::GameObject& levelUpObject = MenuLayouts::Build("levelup", root);
     auto& levelUp = levelUpObject.AddComponent<WidgetLevelUp>();
     MenuFind::OnClick(levelUpObject, "btnClose", [] { GUIManager::GoBacK(); });
     MenuShell::SetPopup(gui, POPUP::LevelUp, levelUp);
+    MenuShell::StartHidden(levelUp);
 
     // The tutorial waits hidden for the start sequence; the link stays awake to hand it over.
     engine::GameObject& tutorial = MenuLayouts::Build("tutorial", root);

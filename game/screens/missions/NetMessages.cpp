@@ -33,7 +33,8 @@ void Install() {
     // The home screen's marker, an object of that name under the menus when the screen has one.
     NetUI::SupportMarker = [](bool shown) {
         if (GUIManager::Me && GUIManager::Me->_UIRoot)
-            if (engine::GameObject* marker = MenuFind::Child(*GUIManager::Me->_UIRoot, "objNewSupportMessage"))
+            if (engine::GameObject* marker =
+                    MenuFind::Child(*GUIManager::Me->_UIRoot, "objNewSupportMessage"))
                 marker->SetActive(shown);
     };
 }

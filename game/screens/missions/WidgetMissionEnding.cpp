@@ -170,8 +170,10 @@ void WidgetMissionEnding::SetData(const std::string& serializedData) {
     const bool bikeKnown = client && bikeId >= 0 && bikeId < static_cast<int>(client->bikes_data.size());
 
     // The condition before this race's wear.
-    const float engineBefore = bikeKnown ? client->bikes_data[static_cast<std::size_t>(bikeId)].PrcEngine.Get() : 1.0f;
-    const float tyreBefore = bikeKnown ? client->bikes_data[static_cast<std::size_t>(bikeId)].PrcTyre.Get() : 1.0f;
+    const float engineBefore =
+        bikeKnown ? client->bikes_data[static_cast<std::size_t>(bikeId)].PrcEngine.Get() : 1.0f;
+    const float tyreBefore =
+        bikeKnown ? client->bikes_data[static_cast<std::size_t>(bikeId)].PrcTyre.Get() : 1.0f;
     if (prgEngine)
         prgEngine->SetValue(engineBefore);
     if (prgTyre)
@@ -229,7 +231,7 @@ void WidgetMissionEnding::SetData(const std::string& serializedData) {
     if (online) {
         SetActive(Stars, false);
         SetActive(lblPostion, true);
-        SetText(lblPostion, GameDic::tr(Dic::victory));
+        SetText(lblPostion, GUIManager::LangFix(GameDic::tr(Dic::victory)));
         SetActive(iconOil, false);
         SetActive(iconGold, true);
         SetActive(btnRestart, true);
@@ -241,7 +243,7 @@ void WidgetMissionEnding::SetData(const std::string& serializedData) {
         SetActive(Stars, starred);
         SetStars(starred ? 3 - l : 0);
         SetActive(lblPostion, !starred);
-        SetText(lblPostion, PositionName(GameDic::tr(Dic::positions), place));
+        SetText(lblPostion, GUIManager::LangFix(PositionName(GameDic::tr(Dic::positions), place)));
         // The doubled prize only where this race paid one.
         const bool offer2x = starred && MissionPrize > 0;
         SetActive(btn2xReward, offer2x);
@@ -349,14 +351,16 @@ engine::Routine WidgetMissionEnding::Reveal() {
     const std::string km = GameDic::tr(Dic::milage_km), mile = GameDic::tr(Dic::milage_mile);
     for (float distance = 0.0f; MissionMilage - distance > 0.1f;) {
         distance += 0.1f;
-        SetText(lblMilage, UnitInKMH ? Format(km, OneDecimal(distance)) : Format(mile, OneDecimal(distance * 0.621f)));
+        SetText(lblMilage, GUIManager::LangFix(UnitInKMH ? Format(km, OneDecimal(distance))
+                                                         : Format(mile, OneDecimal(distance * 0.621f))));
         co_await engine::NextFrame{};
     }
     co_await engine::WaitForSeconds{0.5f};
 
     SetActive(objRepair, true);
     co_await engine::WaitForSeconds{0.1f};
-    for (auto [bar, label, goal] : {std::tuple{prgEngine, lblEngine, EnginePrc}, std::tuple{prgTyre, lblTyre, TyrePrc}}) {
+    for (auto [bar, label, goal] :
+         {std::tuple{prgEngine, lblEngine, EnginePrc}, std::tuple{prgTyre, lblTyre, TyrePrc}}) {
         if (!bar)
             continue;
         for (float value = bar->value(); value - goal > 0.005f;) {

@@ -1,5 +1,5 @@
-#include "game/profile/LevelUpGoldOwed.h"
 #include "FlowFixture.h"
+#include "game/profile/LevelUpGoldOwed.h"
 
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/flow/Loading.h"

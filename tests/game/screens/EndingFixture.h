@@ -10,8 +10,8 @@
 #include "game/db/CommonDB.h"
 #include "game/menus/MenuShell.h"
 #include "game/menus/MenuText.h"
-#include "game/net/NetUI.h"
 #include "game/mission/MissionManager.h"
+#include "game/net/NetUI.h"
 #include "game/profile/LevelUpGoldOwed.h"
 #include "game/ride/Bike.h"
 #include "game/screens/home/SplashScreens.h"
@@ -34,7 +34,8 @@ inline Expected Formulas(const GameClient& client, int uid, int place) {
     e.stars = place >= 1 ? std::max(4 - place, 0) : 0;
     const int newStars = e.stars - client.missions_data[static_cast<std::size_t>(uid)].Stars.Get();
     const float perStar = static_cast<float>(newStars > 0 ? row.Prize : row.PrizeAgain) / 3.0f;
-    e.prize = static_cast<int>(std::nearbyint(perStar * static_cast<float>(newStars > 0 ? newStars : e.stars)));
+    e.prize =
+        static_cast<int>(std::nearbyint(perStar * static_cast<float>(newStars > 0 ? newStars : e.stars)));
     e.score = place >= 1 ? row.Score / place : 0;
     const int before = CommonDB::ScoreToLevel(client.trophy);
     if (CommonDB::ScoreToLevel(client.trophy.Get() + e.score) != before)
@@ -76,8 +77,8 @@ protected:
     bool WaitForRace() {
         return runner->RunUntil(
             [] {
-                return MissionManager::Me && MissionManager::Me->Started() && MissionManager::Me->PlayerBike &&
-                       GameManager::GameMode == Game_MODE::MissionStarting;
+                return MissionManager::Me && MissionManager::Me->Started() &&
+                       MissionManager::Me->PlayerBike && GameManager::GameMode == Game_MODE::MissionStarting;
             },
             600);
     }

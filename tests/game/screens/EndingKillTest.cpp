@@ -79,7 +79,8 @@ TEST_F(EndingTest, KilledDuringAnEndingLosesNoRaceAndCountsNoneTwice) {
         int status = 0;
         waitpid(pid, &status, 0);
         restMs = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - raceEnds).count());
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - raceEnds)
+                .count());
         while (read(pipeFd[0], &c, 1) == 1)
             said.push_back(c);
         close(pipeFd[0]);
@@ -113,7 +114,8 @@ TEST_F(EndingTest, KilledDuringAnEndingLosesNoRaceAndCountsNoneTwice) {
         int restMs = 0;
         runChild(dir, at, said, restMs);
         const Stored s = ReadBack(dir);
-        SCOPED_TRACE("killed after " + std::to_string(at) + " ms of " + std::to_string(wholeMs) + ", said " + said);
+        SCOPED_TRACE("killed after " + std::to_string(at) + " ms of " + std::to_string(wholeMs) + ", said " +
+                     said);
         if (s.trophy < 0) {
             EXPECT_EQ(said, "") << "nothing on the device, nothing reported";
             continue;

@@ -1,15 +1,16 @@
 #include "tests/game/screens/EndingFixture.h"
 
 #include "engine/ui/UISprite.h"
-#include "game/net/ADReason.h"
 #include "game/ads/VideoADManager.h"
+#include "game/net/ADReason.h"
 
 namespace {
 
 int CountUpdates() {
     int n = 0;
     for (const Packet& p : PacketManager::PacketQueue)
-        n += p.Kind == "PUT" && p.Url.rfind("client_id/", 0) == 0 && p.JsonDic && p.JsonDic->contains("missions_data");
+        n += p.Kind == "PUT" && p.Url.rfind("client_id/", 0) == 0 && p.JsonDic &&
+             p.JsonDic->contains("missions_data");
     return n;
 }
 
@@ -73,7 +74,8 @@ TEST_F(EndingTest, EachPlaceSettlesWhatTheFormulasGive) {
             EXPECT_EQ(w.lblPostion->text, c.label);
         }
         for (std::size_t i = 0; starred && i < w.StarIcons.size(); ++i)
-            EXPECT_EQ(w.StarIcons[i]->spriteName, static_cast<int>(i) < e.stars ? "icon Star" : "icon Star Empty");
+            EXPECT_EQ(w.StarIcons[i]->spriteName,
+                      static_cast<int>(i) < e.stars ? "icon Star" : "icon Star Empty");
         EXPECT_EQ(Active(w.btn2xReward), e.prize > 0) << "2x only for a prize";
         EXPECT_EQ(Active(w.btnRestart), e.prize <= 0);
         EXPECT_TRUE(w.btnRestart->isEnabled());

@@ -15,8 +15,9 @@
 namespace {
 
 GUITutorial* Tutorial() {
-    return MissionManager::Me && MissionManager::Me->Tutorial ? MissionManager::Me->Tutorial->GetComponent<GUITutorial>()
-                                                              : nullptr;
+    return MissionManager::Me && MissionManager::Me->Tutorial
+               ? MissionManager::Me->Tutorial->GetComponent<GUITutorial>()
+               : nullptr;
 }
 
 } // namespace
@@ -48,7 +49,8 @@ TEST_F(EndingTest, SplashBarFollowsTheStartUpWithinItsFrames) {
     EXPECT_FLOAT_EQ(splash.progress->Value(), 1.0f);
     // The opening: logo and cover have faded off.
     EXPECT_FLOAT_EQ(splash.Logo->alpha, 0.0f);
-    EXPECT_FALSE(splash.BlackBack->gameObject().activeSelf()) << splash.BlackBack->alpha << " start " << splash.StartTime << " now " << Now();
+    EXPECT_FALSE(splash.BlackBack->gameObject().activeSelf())
+        << splash.BlackBack->alpha << " start " << splash.StartTime << " now " << Now();
 }
 
 // The first race's tutorial stops time until it is dismissed, lets no pause start beneath it,
@@ -112,7 +114,8 @@ TEST_F(EndingTest, RequestMessagesReachTheMenus) {
     NetUI::Toast(Dic::gift_used);
     runner->RunSeconds(0.1);
     ASSERT_TRUE(GUIManager::Me->ToastScreen->gameObject().activeSelf());
-    EXPECT_EQ(GUIManager::Me->ToastScreen->lblMainText->text, GUIManager::LangFix(GameDic::tr(Dic::gift_used)));
+    EXPECT_EQ(GUIManager::Me->ToastScreen->lblMainText->text,
+              GUIManager::LangFix(GameDic::tr(Dic::gift_used)));
 
     runner->RunSeconds(3.0);
     GUIManager::ShowPopupMessage(POPUP::GiftCode, "");
