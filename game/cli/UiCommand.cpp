@@ -16,18 +16,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/cameras/CamSmoothFollowRevised.h"
+#include "game/cameras/MissionCameras.h"
 #include "game/cli/GameScreens.h"
 #include "game/cli/GameView.h"
 #include "game/content/BuiltinContent.h"
 #include "game/db/CommonDB.h"
-#include "game/flow/GameColors.h"
 #include "game/flow/GameManager.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
+#include "game/menus/GameColors.h"
 #include "game/menus/MenuShell.h"
 #include "game/menus/MenuWidget.h"
 #include "game/mission/HeadlessRace.h"
-#include "game/mission/MissionCameras.h"
 #include "game/mission/MissionManager.h"
 #include "game/profile/GameClient.h"
 #include "game/profile/LevelUpGoldOwed.h"
@@ -149,7 +149,7 @@ int RaceScreen(const Options& o, SECTION section, CommandIO io) {
     const bool tutorial = o.screen == "Tutorial";
     if (section == SECTION::MissionEnding || tutorial) {
         engine::GameObject& root = MenuShell::EnsureRoot(*GUIManager::Me);
-        MissionEndingScreens::Build(*GUIManager::Me, root);
+        MissionEndingScreens::BuildInto(*GUIManager::Me, root);
         if (GameDic::Lang)
             GameDic::Lang->ApplyToInterface(root);
     }

@@ -11,18 +11,19 @@
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameClock.h"
 #include "game/db/CommonDB.h"
+#include "game/events/EventManager.h"
 #include "game/flow/MainBaseManager.h"
 #include "game/flow/MainObject.h"
-#include "game/flow/StartMessage.h"
 #include "game/host/AndroidPlugin.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/GUITopContainer.h"
 #include "game/net/PacketManager.h"
+#include "game/net/StartMessage.h"
 #include "game/profile/GameClient.h"
 #include "game/profile/LevelUpGoldOwed.h"
+#include "game/ride/BikeRace.h"
 
 #include <clocale>
 #include <locale>
@@ -34,6 +35,7 @@ void GameManager::Awake() {
     // Init may already have run (the bootstrap calls it while this object is still dormant).
     if (!Me)
         Me = this;
+    InstallLowerTierHooks();
 }
 
 void GameManager::OnDestroy() {
@@ -59,14 +61,18 @@ void GameManager::ResetStatics() {
     CommonDB::OnForceUpgrade = nullptr;
     CommonDB::OnDebugSwitches = nullptr;
     CommonDB::PlayerTrophy = [] { return 0; };
+    BikeRace::GameTables = nullptr;
+    PacketManager::OnClientRestored = nullptr;
 }
 
-int GameManager::CurrentTimeRough() {
-    return GameClock::CurrentTimeRough();
-}
-
-int& GameManager::ServerClientTimeDifference() {
-    return GameClock::ServerClientTimeDifference;
+void GameManager::InstallLowerTierHooks() {
+    BikeRace::GameTables = []() -> const BikesIGDB* { return Me ? &Me->IGDB : nullptr; };
+    PacketManager::OnClientRestored = [] {
+        if (Me)
+            Me->MainClientLoadFinished();
+    };
+    // The start events keep their own manager, made when the first list arrives.
+    PacketManager::OnEventsLoaded = &EventManager::Load;
 }
 
 void GameManager::InstallDatabaseHooks() {
@@ -86,6 +92,7 @@ void GameManager::Init() {
     Me = this;
     ZorvanDebug::GameManagerDebugMode = &DebugMode;
     InstallDatabaseHooks();
+    InstallLowerTierHooks();
     GameDic::Init();
     if (!AdManager)
         AdManager = world().FindObjectOfType<VideoADManager>(true);

@@ -1,14 +1,10 @@
-// The splash screen and the no-connection panel, put into the menus when they are built.
+// The splash screen, with the no-connection panel that stays over every screen after it,
+// installed in the menu screen registry.
 #pragma once
-
-class GUIManager;
-namespace engine {
-class GameObject;
-}
 
 namespace SplashScreens {
 
+// Installs the builder (before the menu manager wakes).
 void Register();
-void Build(GUIManager& gui, engine::GameObject& root);
 
 } // namespace SplashScreens

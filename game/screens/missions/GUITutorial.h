@@ -6,7 +6,7 @@
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/scene/Component.h"
-#include "game/menus/MenuTypes.h"
+#include "game/state/MenuTypes.h"
 
 #include <glm/glm.hpp>
 

@@ -5,38 +5,51 @@
 #include "game/menus/GUIManager.h"
 #include "game/menus/MenuFind.h"
 #include "game/menus/MenuLayouts.h"
+#include "game/menus/MenuScreens.h"
 #include "game/menus/MenuShell.h"
 #include "game/screens/missions/GUITutorial.h"
 #include "game/screens/missions/NetMessages.h"
 #include "game/screens/missions/WidgetLevelUp.h"
 #include "game/screens/missions/WidgetMissionEnding.h"
 
-namespace MissionEndingScreens {
+namespace {
 
-void Register() {
-    MenuShell::AddScreens(&Build);
-}
-
-void Build(GUIManager& gui, engine::GameObject& root) {
+MenuWidget* BuildEnding(engine::GameObject& root) {
     auto& ending = MenuLayouts::Build("ending", root).AddComponent<WidgetMissionEnding>();
-    MenuShell::SetSection(gui, SECTION::MissionEnding, ending);
-    // Hidden until shown, also in menus that are already running (the race tools).
+    // Hidden until shown, also in menus that are already running.
     MenuShell::StartHidden(ending);
-
-    engine::GameObject& levelUpObject = MenuLayouts::Build("levelup", root);
-    auto& levelUp = levelUpObject.AddComponent<WidgetLevelUp>();
-    MenuFind::OnClick(levelUpObject, "btnClose", [] { GUIManager::GoBacK(); });
-    MenuShell::SetPopup(gui, POPUP::LevelUp, levelUp);
-    MenuShell::StartHidden(levelUp);
-
     // The tutorial waits hidden for the start sequence; the link stays awake to hand it over.
     engine::GameObject& tutorial = MenuLayouts::Build("tutorial", root);
     tutorial.AddComponent<GUITutorial>();
     tutorial.SetActive(false);
-    engine::GameObject& link = gui.world().CreateObject("Tutorial Link", &root);
+    engine::GameObject& link = root.world().CreateObject("Tutorial Link", &root);
     link.AddComponent<GUITutorialLink>().Tutorial = &tutorial;
-
+    // The request messages reach the menus these screens are part of.
     NetMessages::Install();
+    return &ending;
+}
+
+MenuWidget* BuildLevelUp(engine::GameObject& root) {
+    engine::GameObject& object = MenuLayouts::Build("levelup", root);
+    auto& levelUp = object.AddComponent<WidgetLevelUp>();
+    MenuFind::OnClick(object, "btnClose", [] { GUIManager::GoBacK(); });
+    MenuShell::StartHidden(levelUp);
+    return &levelUp;
+}
+
+} // namespace
+
+namespace MissionEndingScreens {
+
+void Register() {
+    MenuScreens::SetSection(SECTION::MissionEnding, &BuildEnding);
+    MenuScreens::SetPopup(POPUP::LevelUp, &BuildLevelUp);
+}
+
+void BuildInto(GUIManager& gui, engine::GameObject& root) {
+    gui.SetSectionWidget(SECTION::MissionEnding, BuildEnding(root));
+    if (PopupStruct* row = gui.FindPopup(POPUP::LevelUp))
+        row->PopupWidget = BuildLevelUp(root);
 }
 
 } // namespace MissionEndingScreens

@@ -1,5 +1,5 @@
-// The mission ending, the level-up popup and the controls tutorial, put into the menus when they
-// are built, and the request layer's messages wired to those menus.
+// The mission ending (with the first race's controls tutorial beside it) and the level-up popup,
+// installed in the menu screen registry, and the request layer's messages wired to the menus.
 #pragma once
 
 class GUIManager;
@@ -9,9 +9,10 @@ class GameObject;
 
 namespace MissionEndingScreens {
 
-// Adds the builder to the menu shell (once).
+// Installs the builders (before the menu manager wakes).
 void Register();
-// What the builder does: the screens under `root`, in their rows; the request messages wired.
-void Build(GUIManager& gui, engine::GameObject& root);
+// Builds the ending, the tutorial and the level-up popup under `root` and puts them into the
+// rows of a menu manager that is already running (the race tools' own manager).
+void BuildInto(GUIManager& gui, engine::GameObject& root);
 
 } // namespace MissionEndingScreens

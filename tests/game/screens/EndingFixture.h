@@ -8,7 +8,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "game/db/CommonDB.h"
-#include "game/menus/MenuShell.h"
+#include "game/menus/MenuScreens.h"
 #include "game/menus/MenuText.h"
 #include "game/mission/MissionManager.h"
 #include "game/net/NetUI.h"
@@ -47,13 +47,13 @@ class EndingTest : public FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
-        MenuShell::ClearScreens();
+        MenuScreens::Clear();
         SplashScreens::Register();
         MissionEndingScreens::Register();
     }
     void TearDown() override {
         FlowTest::TearDown();
-        MenuShell::ClearScreens();
+        MenuScreens::Clear();
         NetUI::Clear();
     }
     GameClient& Client() { return *GameManager::Client; }
