@@ -11,6 +11,7 @@
 #include "engine/ui/UIWidget.h"
 #include "game/ads/VideoADManager.h"
 #include "game/analytics/ZorvanDebug.h"
+#include "game/audio/GameClips.h"
 #include "game/db/CommonDB.h"
 #include "game/flow/GameManager.h"
 #include "game/lang/GameDic.h"
@@ -134,6 +135,8 @@ void WidgetMissionEnding::Awake() {
         audMain = &root.AddComponent<engine::AudioSource>();
         audMain->loop = false;
         audMain->playOnAwake = false;
+        // The finish chime: the reward sound.
+        audMain->clip = GameClip("clipGathered");
     }
     MenuFind::OnClick(root, "btnGoMainBase", [this] { GoMainBase_Clicked(); });
     MenuFind::OnClick(root, "btnRestart", [this] { Restart_Clicked(); });
