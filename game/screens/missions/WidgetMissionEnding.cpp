@@ -17,6 +17,7 @@
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/MenuFind.h"
+#include "game/menus/MenuScreens.h"
 #include "game/menus/MenuText.h"
 #include "game/mission/MissionManager.h"
 #include "game/net/ADReason.h"
@@ -392,9 +393,19 @@ void WidgetMissionEnding::Update() {
         MainContainer->alpha = ShowPercent;
 }
 
+namespace {
+
+// An installed loading screen starts the load itself once it is fully shown; the shell's own
+// placeholder does not, so the ending starts it.
+bool LoadingScreenLoads() {
+    return MenuScreens::SectionBuilder(SECTION::LoadMission) != nullptr;
+}
+
+} // namespace
+
 void WidgetMissionEnding::GoMainBase_Clicked() {
     GUIManager::GoToSection(SECTION::LoadMission, "MainBase");
-    if (GameManager::Me)
+    if (GameManager::Me && !LoadingScreenLoads())
         GameManager::Me->LoadMainBase();
 }
 
@@ -403,7 +414,7 @@ void WidgetMissionEnding::Restart_Clicked() {
     if (!mission)
         return;
     MissionManager::RestartMission();
-    if (GameManager::Me)
+    if (GameManager::Me && !LoadingScreenLoads())
         GameManager::Me->LoadMission(MissionManager::Mission_KIND::Campagin, mission->MissionUID);
 }
 
