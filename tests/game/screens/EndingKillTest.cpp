@@ -107,7 +107,7 @@ TEST_F(EndingTest, KilledDuringAnEndingLosesNoRaceAndCountsNoneTwice) {
     const unsigned seed = rd();
     std::mt19937 random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    for (int run = 0; run < 6; ++run) {
+    for (int run = 0; run < 12; ++run) {
         const std::filesystem::path dir = m_dir / ("kill" + std::to_string(run));
         const int at = std::uniform_int_distribution<int>(0, wholeMs)(random);
         said.clear();
