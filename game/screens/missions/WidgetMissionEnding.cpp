@@ -353,12 +353,17 @@ engine::Routine WidgetMissionEnding::Reveal() {
     SetActive(objMilage, true);
     co_await engine::WaitForSeconds{0.1f};
     const std::string km = GameDic::tr(Dic::milage_km), mile = GameDic::tr(Dic::milage_mile);
-    for (float distance = 0.0f; MissionMilage - distance > 0.1f;) {
-        distance += 0.1f;
+    const auto showDistance = [&](float distance) {
         SetText(lblMilage, GUIManager::LangFix(UnitInKMH ? Format(km, OneDecimal(distance))
                                                          : Format(mile, OneDecimal(distance * 0.621f))));
+    };
+    for (float distance = 0.0f; MissionMilage - distance > 0.1f;) {
+        distance += 0.1f;
+        showDistance(distance);
         co_await engine::NextFrame{};
     }
+    // The count stops within 0.1 km of the distance: the label ends on the distance itself.
+    showDistance(MissionMilage);
     co_await engine::WaitForSeconds{0.5f};
 
     SetActive(objRepair, true);

@@ -112,11 +112,16 @@ TEST_F(EndingTest, MoreLapsThanLabels) {
     for (std::size_t i = 0; i < w.lblLaps.size(); ++i)
         EXPECT_TRUE(Active(w.lblLaps[i])) << i;
     EXPECT_EQ(w.lblBestTime->text, GUIManager::TimeToMsecString(58.5f));
-    // No laps at all: the best shows the 1000 s it starts from, every label hidden.
+    EXPECT_EQ(w.lblMilage->text, GameDic::tr(Dic::milage_km).replace(0, 3, "1.0"));
+    // No laps at all: the best shows the 1000 s it starts from, every label hidden. Ridden with
+    // the distance in miles: 2 km show as 1.2 mi.
     ASSERT_TRUE(BackToHome());
     ASSERT_TRUE(LoadRace(PlayableMission()));
-    EndRace(3, 1.0f, {});
+    engine::Prefs::SetInt("Unit", 1);
+    EndRace(3, 2.0f, {});
     ASSERT_TRUE(RunToRevealed());
+    EXPECT_EQ(w.lblMilage->text, GameDic::tr(Dic::milage_mile).replace(0, 3, "1.2"));
+    engine::Prefs::SetInt("Unit", 0);
     EXPECT_EQ(w.lblBestTime->text, GUIManager::TimeToMsecString(1000.0f));
     for (engine::UILabel* lap : w.lblLaps)
         EXPECT_FALSE(Active(lap));
