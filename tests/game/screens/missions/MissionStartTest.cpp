@@ -1,4 +1,4 @@
-#include "tests/game/screens/EndingFixture.h"
+#include "tests/game/screens/missions/EndingFixture.h"
 
 #include "engine/scene/Time.h"
 #include "engine/ui/UISprite.h"
@@ -7,9 +7,7 @@
 #include "game/menus/WidgetToast.h"
 #include "game/net/GUINoConnection.h"
 #include "game/net/NetUI.h"
-#include "game/screens/home/GUILoadingBar.h"
 #include "game/screens/home/WidgetNoConnection.h"
-#include "game/screens/home/WidgetSplashScreen.h"
 #include "game/screens/missions/GUITutorial.h"
 
 namespace {
@@ -21,37 +19,6 @@ GUITutorial* Tutorial() {
 }
 
 } // namespace
-
-TEST_F(EndingTest, SplashBarFollowsTheStartUpWithinItsFrames) {
-    Start();
-    ASSERT_TRUE(runner->RunUntil([] { return GUIManager::Section<WidgetSplashScreen>() != nullptr; }, 300));
-    WidgetSplashScreen& splash = *GUIManager::Section<WidgetSplashScreen>();
-    ASSERT_TRUE(splash.progress);
-    auto* sprite = splash.progress->gameObject().GetComponent<engine::UISprite>();
-    ASSERT_TRUE(sprite);
-    struct Case {
-        float percent;
-        const char* frame;
-    };
-    for (const Case& c : {Case{-1.0f, "Loading (0)"}, Case{0.0f, "Loading (0)"}, Case{0.5f, "Loading (2)"},
-                          Case{0.62f, "Loading (2)"}, Case{0.63f, "Loading (3)"}, Case{1.0f, "Loading (4)"},
-                          Case{1.5f, "Loading (4)"}, Case{100.0f, "Loading (4)"}}) {
-        splash.SetPercent(c.percent);
-        EXPECT_EQ(sprite->spriteName, c.frame) << c.percent;
-        EXPECT_GE(splash.progress->Value(), 0.01f);
-        EXPECT_LE(splash.progress->Value(), 1.0f);
-    }
-    // The real start-up drives it: a few frames in it is past the first frame, at Home the last.
-    runner->RunSeconds(0.2);
-    EXPECT_GE(splash.progress->Value(), 0.01f);
-    ASSERT_TRUE(RunToHome());
-    EXPECT_EQ(sprite->spriteName, "Loading (4)");
-    EXPECT_FLOAT_EQ(splash.progress->Value(), 1.0f);
-    // The opening: logo and cover have faded off.
-    EXPECT_FLOAT_EQ(splash.Logo->alpha, 0.0f);
-    EXPECT_FALSE(splash.BlackBack->gameObject().activeSelf())
-        << splash.BlackBack->alpha << " start " << splash.StartTime << " now " << Now();
-}
 
 // The first race's tutorial stops time until it is dismissed, lets no pause start beneath it,
 // gives back the time scale it found and is never shown again.

@@ -1,7 +1,7 @@
 // A process killed at any moment of an ending loses no settled race and never counts one twice:
 // the profile on the device is always the one before the race or the one after it, and the
 // level-up gold is either owed or paid, never both and never lost.
-#include "tests/game/screens/EndingFixture.h"
+#include "tests/game/screens/missions/EndingFixture.h"
 
 #include <csignal>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "tests/game/screens/EndingFixture.h"
+#include "tests/game/screens/missions/EndingFixture.h"
 
 #include "engine/ui/UISprite.h"
 #include "game/ads/VideoADManager.h"
