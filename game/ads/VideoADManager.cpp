@@ -8,7 +8,16 @@ void VideoADManager::SetupADSystems() {
     SystemsSetUp = true;
 }
 
+void VideoADManager::ShowRewardVideo(ADReason reason) {
+    if (RewardVideoPlayer)
+        RewardVideoPlayer(reason);
+}
+
 void VideoADManager::ShowInterstitial(int maxPlayCounter) {
+    if (InterstitialPlayer) {
+        InterstitialPlayer(maxPlayCounter);
+        return;
+    }
     if (MissionPlayCounter < maxPlayCounter)
         return;
     MissionPlayCounter = 0;

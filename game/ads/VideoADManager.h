@@ -6,6 +6,10 @@
 
 #include "engine/scene/Component.h"
 
+#include <functional>
+
+enum class ADReason;
+
 class VideoADManager : public engine::ComponentT<VideoADManager> {
 public:
     static inline VideoADManager* Me = nullptr;
@@ -21,10 +25,16 @@ public:
     bool Initialised = false;
     bool SystemsSetUp = false;
 
+    // The ad systems, once they exist: they show the video and, when it was watched to the end,
+    // send the ad-reward request. Without them nothing is shown and nothing is given.
+    static inline std::function<void(ADReason reason)> RewardVideoPlayer;
+    static inline std::function<void(int maxPlayCounter)> InterstitialPlayer;
+
     void Init();
     void SetupADSystems();
-
-    // The paced interstitial: nothing while fewer than `maxPlayCounter` campaign races were
+    // A rewarded video for `reason` (the doubled prize of an ending, free gold, ...).
+    static void ShowRewardVideo(ADReason reason);
+    // The paced interstitial (through InterstitialPlayer once the ad systems exist): nothing while fewer than `maxPlayCounter` campaign races were
     // played since the last one; otherwise the counter starts over and an interstitial shows.
     static void ShowInterstitial(int maxPlayCounter);
     // The unconditional interstitial.
