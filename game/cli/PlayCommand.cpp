@@ -21,6 +21,7 @@
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/LocalAnalyticsLog.h"
+#include "game/cli/GameScreens.h"
 #include "game/cli/GameView.h"
 #include "game/content/BuiltinContent.h"
 #include "game/db/CommonDB.h"
@@ -88,6 +89,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
         }
     }
 
+    InstallGameScreens();
     SdlDesktopServices services;
     // The host's exit and forced-upgrade dialogs end the game as the exit popup does.
     services.OnQuit = [] {
