@@ -63,7 +63,7 @@ protected:
     void TearDown() override {
         FlowTest::TearDown();
         ServerManager::SettingsOverride.reset();
-        ServerManager::RemoteDbName = [] { return std::string("CommonDB.info"); };
+        ServerManager::RemoteDbName = nullptr;
         ServerManager::ResetTransport();
         server.reset();
     }
