@@ -108,8 +108,10 @@ void GameManager::InstallDatabaseHooks() {
     CommonDB::AppBuildNumber = [this] { return Version; };
     CommonDB::OnForceUpgrade = [] { StartMessage::Show(START_MSG::ForceUpgrade); };
     CommonDB::OnDebugSwitches = [this] {
-        // The level is only ever raised during a run.
-        if (DebugMode < DebugMODE::DefaultDebug)
+        // The level is only ever raised during a run, and never for a build the stores have
+        // (one not newer than the release): a database from the server must not make every
+        // player's game show its log.
+        if (DebugMode < DebugMODE::DefaultDebug && Version > CommonDB::ReleaseVersion)
             DebugMode = DebugMODE::DefaultDebug;
         if (AdManager)
             AdManager->TestADUnits = true;

@@ -7,6 +7,7 @@
 #include "game/db/CommonDB.h"
 #include "game/net/LeaderBoardData.h"
 #include "game/net/NetUI.h"
+#include "game/net/RemoteConfigManager.h"
 
 #include <charconv>
 #include <chrono>
@@ -219,4 +220,88 @@ TEST_F(EndToEndTest, FirstAndSecondStartRaceLeaderboardAndRestore) {
     ASSERT_TRUE(StartToHome());
     EXPECT_EQ(GameClient::MainId(), id);
     EXPECT_EQ(GameManager::Client->money, money);
+}
+
+namespace {
+// Publishes a file as the server's admin does: written aside, then renamed into place.
+void PublishFile(const std::filesystem::path& serverData, const std::string& name, const std::string& text) {
+    const auto folder = serverData / "files";
+    std::filesystem::create_directories(folder);
+    const auto aside = folder / (".tmp-" + name);
+    std::ofstream(aside, std::ios::binary) << text;
+    std::filesystem::rename(aside, folder / name);
+}
+} // namespace
+
+TEST_F(EndToEndTest, RemoteSettingsNameTheDatabaseAndAreFetchedAtMostEveryTwoHours) {
+    std::int64_t now = 1'800'000'000;
+    RemoteConfigManager::Now = [&now] { return now; };
+    // A database under another name, told apart by its gift code.
+    std::string other(BuiltinCommonDBInfo());
+    const auto at = other.find("FULLTHROTTLE");
+    ASSERT_NE(at, std::string::npos);
+    other.replace(at, 12, "REMOTENAMED");
+    PublishFile(serverData, "CommonDB-remote.info", other);
+    PublishFile(serverData, RemoteConfigManager::FileName,
+                R"({"db_name":"CommonDB-remote.info","later":"x"})");
+
+    // The start fetches the settings before the database, and loads the database they name.
+    ASSERT_TRUE(StartToHome());
+    EXPECT_EQ(RemoteConfigManager::LastFetchStatus(), RemoteConfigManager::FetchStatus::Success);
+    EXPECT_EQ(RemoteConfigManager::LastFetchTime(), now);
+    EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "CommonDB-remote.info");
+    EXPECT_EQ(RemoteConfigManager::GetString("later"), "x");
+    EXPECT_EQ(CommonDB::GiftCode, "REMOTENAMED");
+
+    auto fetch = [this] {
+        std::optional<RemoteConfigManager::FetchStatus> status;
+        RemoteConfigManager::Fetch([&status](RemoteConfigManager::FetchStatus s) { status = s; });
+        EXPECT_TRUE(Run([&status] { return status.has_value(); }));
+        return status.value_or(RemoteConfigManager::FetchStatus::Pending);
+    };
+    // Within two hours nothing is fetched, and that is not reported as a success.
+    PublishFile(serverData, RemoteConfigManager::FileName, R"({"db_name":"Changed.info"})");
+    now += RemoteConfigManager::CacheSeconds - 1;
+    EXPECT_EQ(fetch(), RemoteConfigManager::FetchStatus::Throttled);
+    EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "CommonDB-remote.info");
+
+    // A restart within the two hours uses the kept values without asking.
+    Stop();
+    ASSERT_TRUE(StartToHome());
+    EXPECT_EQ(RemoteConfigManager::LastFetchStatus(), RemoteConfigManager::FetchStatus::Throttled);
+    EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "CommonDB-remote.info");
+
+    // Past them, the new values arrive.
+    now += 2;
+    EXPECT_EQ(fetch(), RemoteConfigManager::FetchStatus::Success);
+    EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "Changed.info");
+
+    // A file gone or unreadable is a failure, and the values in force stay.
+    for (const char* text : {"", "[1,2]", "{not json"}) {
+        SCOPED_TRACE(text);
+        if (*text)
+            PublishFile(serverData, RemoteConfigManager::FileName, text);
+        else
+            std::filesystem::remove(serverData / "files" / RemoteConfigManager::FileName);
+        now += RemoteConfigManager::CacheSeconds + 1;
+        engine::ScopedLogCapture quiet;
+        EXPECT_EQ(fetch(), RemoteConfigManager::FetchStatus::Failure);
+        EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "Changed.info");
+    }
+    RemoteConfigManager::Now = nullptr;
+}
+
+TEST(RemoteConfig, AStartWithoutAServerKeepsTheDefaultsAndSaysItFailed) {
+    RemoteConfigManager::Reset();
+    EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "CommonDB.info");
+    EXPECT_EQ(RemoteConfigManager::GetString("unknown"), "");
+    std::optional<RemoteConfigManager::FetchStatus> status;
+    ServerManager::ServerEnabled = false;
+    RemoteConfigManager::Fetch([&status](RemoteConfigManager::FetchStatus s) { status = s; });
+    EXPECT_EQ(status, RemoteConfigManager::FetchStatus::Failure);
+    EXPECT_FALSE(RemoteConfigManager::Parse("\"text\""));
+    EXPECT_FALSE(RemoteConfigManager::Parse(""));
+    const auto values = RemoteConfigManager::Parse(R"({"db_name":"A.info","n":3})");
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->size(), 1u);
 }
