@@ -19,6 +19,7 @@
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/GUITopContainer.h"
+#include "game/net/NetLog.h"
 #include "game/net/PacketManager.h"
 #include "game/net/StartMessage.h"
 #include "game/profile/GameClient.h"
@@ -176,7 +177,8 @@ void GameManager::Start() {
 void GameManager::QueueFirstProfileRequest(bool hadClientId) {
     const std::string clientId = GameClient::MainId();
     if (hadClientId && clientId != "-") {
-        ZorvanDebug::Log("Client : " + clientId);
+        // The id is a bearer credential for the profile: never in the log.
+        ZorvanDebug::Log(std::string("Client : ") + NetLog::Mask);
         if (Client->StoredProfileUnreadable) {
             // The device copy is lost; fetch the server's before anything is pushed,
             // so the server's copy is never replaced by defaults.

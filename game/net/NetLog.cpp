@@ -27,7 +27,7 @@ const std::regex& IdArgument() {
     return re;
 }
 const std::regex& IdMember() {
-    static const std::regex re(R"("_id"\s*:\s*"(?:[^"\\]|\\.)*")");
+    static const std::regex re(R"re("(_id|client_id)"\s*:\s*"(?:[^"\\]|\\.)*")re");
     return re;
 }
 const std::regex& SaveCodeMember() {
@@ -49,6 +49,6 @@ std::string NetLog::RedactUrl(std::string_view text) {
 std::string NetLog::RedactText(std::string_view text) {
     std::string out = std::regex_replace(std::string(text), SaveCodeMember(),
                                          std::string("\"client_un\":\"") + Mask + "\"");
-    out = std::regex_replace(out, IdMember(), std::string("\"_id\":\"") + Mask + "\"");
+    out = std::regex_replace(out, IdMember(), std::string("\"$1\":\"") + Mask + "\"");
     return RedactUrl(out);
 }

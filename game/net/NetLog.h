@@ -14,6 +14,6 @@ public:
     // ("client_id/", "later/", "client_update/", the last segment of "leader_board/"), and the
     // values of the "p" and "id" query arguments.
     static std::string RedactUrl(std::string_view text);
-    // Masks the value of every "client_un" and "_id" member, and whatever RedactUrl masks.
+    // Masks the value of every "client_un", "_id" and "client_id" member, and whatever RedactUrl masks.
     static std::string RedactText(std::string_view text);
 };

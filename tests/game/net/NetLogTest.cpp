@@ -12,7 +12,7 @@ TEST(NetLogTest, SaveCodesClientIdsAndTheServerKeyNeverReachALogLine) {
         {"https://h:1/api/mc/client_restore/9/a1b2c3d-77?p=key&x=1",
          "https://h:1/api/mc/client_restore/9/***?p=***&x=1"},
         {R"({"client_id":"abc","client_un":"a1b2c3d-99","client_no":"9"})",
-         R"({"client_id":"abc","client_un":"***","client_no":"9"})"},
+         R"({"client_id":"***","client_un":"***","client_no":"9"})"},
         {R"({"client_un" : "with \" quote"})", R"({"client_un":"***"})"},
         {"client_id/abc?p=secret", "client_id/***?p=***"},
         {"later/abc", "later/***"},
