@@ -106,10 +106,15 @@ void AndroidPlugin::ShowOptionalUpgradeMessage(const std::string& title, const s
                    {BundleID(), title, content, Text("sys_upgrade"), Text("sys_continue"), StoreName()});
 }
 
+std::string AndroidPlugin::KeyedAnswer(const std::string& key, bool value) {
+    return key + "|" + (value ? "True" : "False");
+}
+
 void AndroidPlugin::CheckInstalledProgram(const std::string& bundleId, BoolCallBack callBack) {
     CheckAppInstalledCallBack = std::move(callBack);
+    CheckAppInstalledKey = bundleId;
     if (!MainActivity) {
-        Deferred().emplace_back("onAppCheckedInstall", "False");
+        Deferred().emplace_back("onAppCheckedInstall", KeyedAnswer(bundleId, false));
         return;
     }
     CallPluginFunc("isAppAvailable", {ObjectName, bundleId});
@@ -192,6 +197,7 @@ void AndroidPlugin::RequestPermission(AndroidPermission permission, BoolCallBack
     }
     AdPermissionCallBack = std::move(callBack);
     const std::string text = PermissionText(permission);
+    AdPermissionKey = text;
     bool asked = false;
     if (MainActivity && !text.empty()) {
         try {
@@ -203,7 +209,7 @@ void AndroidPlugin::RequestPermission(AndroidPermission permission, BoolCallBack
     }
     // Nobody will answer: the question is answered "not permitted" on the next frame.
     if (!asked)
-        Deferred().emplace_back("onPermissionFinished", "False");
+        Deferred().emplace_back("onPermissionFinished", KeyedAnswer(text, false));
 }
 
 std::optional<bool> AndroidPlugin::ParseBool(std::string_view text) {
@@ -218,16 +224,29 @@ std::optional<bool> AndroidPlugin::ParseBool(std::string_view text) {
 }
 
 void AndroidPlugin::Receive(const std::string& message, const std::string& text) {
+    // "key|value" names the question answered; a bare value answers the pending one.
+    const auto bar = text.rfind('|');
+    const std::optional<std::string> key =
+        bar == std::string::npos ? std::nullopt : std::optional<std::string>(text.substr(0, bar));
+    const std::string valueText = bar == std::string::npos ? text : text.substr(bar + 1);
     if (message == "MessageRecieved") {
         WriteLog("Message Recieved :\n" + text);
     } else if (message == "onPermissionFinished") {
-        const auto value = ParseBool(text);
+        if (key && *key != AdPermissionKey) {
+            WriteLog("Permission answer for an earlier question ignored: " + *key);
+            return;
+        }
+        const auto value = ParseBool(valueText);
         if (!value)
             WriteLog("Permission answer not understood: " + text);
         Answer(AdPermissionCallBack, value.value_or(false));
     } else if (message == "onAppCheckedInstall") {
         WriteLog(text);
-        const auto value = ParseBool(text);
+        if (key && *key != CheckAppInstalledKey) {
+            WriteLog("App check answer for an earlier question ignored: " + *key);
+            return;
+        }
+        const auto value = ParseBool(valueText);
         Answer(CheckAppInstalledCallBack, value.value_or(false));
     } else {
         WriteLog("Unknown host message: " + message);
@@ -248,5 +267,7 @@ void AndroidPlugin::Update() {
 void AndroidPlugin::Reset() {
     AdPermissionCallBack = nullptr;
     CheckAppInstalledCallBack = nullptr;
+    AdPermissionKey.clear();
+    CheckAppInstalledKey.clear();
     Deferred().clear();
 }

@@ -51,6 +51,12 @@ public:
     // The pending answers: one of each kind; a new question replaces a pending one.
     static inline BoolCallBack AdPermissionCallBack;
     static inline BoolCallBack CheckAppInstalledCallBack;
+    // What each pending question asked (the permission text, the package id): an answer that
+    // names another key is an answer to an earlier question and is ignored.
+    static inline std::string AdPermissionKey;
+    static inline std::string CheckAppInstalledKey;
+    // An answer carrying its question's key: "key|True".
+    static std::string KeyedAnswer(const std::string& key, bool value);
     // The name of the bridge's scene object, where the host sends its answers.
     static inline std::string ObjectName = "AndroidPlugin";
 
@@ -79,8 +85,10 @@ public:
     static void RequestPermission(AndroidPermission permission, BoolCallBack callBack);
 
     // A message from the host: "MessageRecieved", "onPermissionFinished" or
-    // "onAppCheckedInstall" with its text. An answer that is not "true"/"false" (any case)
-    // still calls and clears its callback, with false. Unknown names are logged and ignored.
+    // "onAppCheckedInstall" with its text: "True"/"False", or "key|True" naming the question.
+    // An answer that is not "true"/"false" (any case) still calls and clears its callback, with
+    // false. An answer naming another key than the pending question's is ignored. Unknown
+    // names are logged and ignored.
     static void Receive(const std::string& message, const std::string& text);
     // "True"/"false" in any letter case; nullopt otherwise.
     static std::optional<bool> ParseBool(std::string_view text);

@@ -92,7 +92,7 @@ void DesktopHost::Call(const std::string& method, const HostArgs& args) {
             Open(StorePage(Text(args, 5), Text(args, 0)));
     } else if (method == "isAppAvailable") {
         // No phone apps on a desktop.
-        AndroidPlugin::Post("onAppCheckedInstall", "False");
+        AndroidPlugin::Post("onAppCheckedInstall", AndroidPlugin::KeyedAnswer(Text(args, 1), false));
     } else if (method == "inviteFriend") {
         if (m_services.SetClipboard(Text(args, 0)))
             m_services.Toast(InvitationCopied);
@@ -126,7 +126,7 @@ bool DesktopHost::CallStaticBool(const std::string& method, const HostArgs& args
     if (method == "requestPermission") {
         // A desktop grants what a phone would ask the player for; the answer comes next frame.
         m_granted.insert(permission);
-        AndroidPlugin::Post("onPermissionFinished", "True");
+        AndroidPlugin::Post("onPermissionFinished", AndroidPlugin::KeyedAnswer(permission, true));
         return true;
     }
     throw std::invalid_argument("no host static method " + method);

@@ -167,6 +167,22 @@ TEST_F(BridgeTest, EachAnswerCallsAndClearsItsOwnPendingQuestion) {
     EXPECT_EQ(seen, (std::vector<std::string>{"app no", "perm no"}));
     EXPECT_FALSE(AndroidPlugin::AdPermissionCallBack);
     EXPECT_FALSE(AndroidPlugin::CheckAppInstalledCallBack);
+    // An answer naming its question answers only that question.
+    seen.clear();
+    AndroidPlugin::CheckInstalledProgram("new.app",
+                                         [&](bool v) { seen.push_back(v ? "new yes" : "new no"); });
+    AndroidPlugin::Receive("onAppCheckedInstall", AndroidPlugin::KeyedAnswer("old.app", true));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(AndroidPlugin::CheckAppInstalledCallBack);
+    AndroidPlugin::Receive("onAppCheckedInstall", "new.app|TRUE");
+    EXPECT_EQ(seen, std::vector<std::string>{"new yes"});
+    AndroidPlugin::RequestPermission(AndroidPlugin::AndroidPermission::CAMERA,
+                                     [&](bool v) { seen.push_back(v ? "perm yes" : "perm no"); });
+    AndroidPlugin::Receive("onPermissionFinished", "android.permission.RECORD_AUDIO|True");
+    EXPECT_EQ(seen.size(), 1u);
+    AndroidPlugin::Receive("onPermissionFinished", "android.permission.CAMERA|yes");
+    EXPECT_EQ(seen.back(), "perm no"); // its own key, but no bool: a refusal, and the question ends
+    EXPECT_FALSE(AndroidPlugin::AdPermissionCallBack);
     EXPECT_NO_THROW(AndroidPlugin::Receive("MessageRecieved", "hello"));
     EXPECT_NO_THROW(AndroidPlugin::Receive("noSuchMessage", "x"));
 }
