@@ -69,9 +69,11 @@ void GameManager::ResetStatics() {
 
 void GameManager::InstallLowerTierHooks() {
     BikeRace::GameTables = []() -> const BikesIGDB* { return Me ? &Me->IGDB : nullptr; };
+    // A restored profile is shown at once; the start's finishing step (sessions counted, the
+    // garage loaded) has run already and is not run a second time.
     PacketManager::OnClientRestored = [] {
-        if (Me)
-            Me->MainClientLoadFinished();
+        if (Me && GUIManager::Me)
+            GUIManager::Me->UpdateClientInfo();
     };
     // The start events keep their own manager, made when the first list arrives.
     PacketManager::OnEventsLoaded = &EventManager::Load;

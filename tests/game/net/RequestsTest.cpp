@@ -240,6 +240,7 @@ TEST_F(RequestsTest, RestoreWithASaveCode) {
          std::nullopt},
         {"good", good, true, Dic::restart_to_take_effect},
     };
+    const int sessions = ZorvanAnalytics::GetTag<int>("sessions", 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         toasts.clear();
@@ -263,6 +264,8 @@ TEST_F(RequestsTest, RestoreWithASaveCode) {
                 << "save code in the log: " << line.text;
     }
     EXPECT_EQ(Me().name, "Neda");
+    // The start's finishing step is not run again: this start is still counted once.
+    EXPECT_EQ(ZorvanAnalytics::GetTag<int>("sessions", 0), sessions);
     EXPECT_EQ(GameClient::MainNo(), 9);
     EXPECT_EQ(GameClient::MainUsername(), GameClient::ClientNoToInvID(9) + "-18446744073709551615");
 }
