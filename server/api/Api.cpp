@@ -51,9 +51,17 @@ std::string Api::Redact(std::string_view path) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)
             out += '/';
-        // "", "api", project, "client_restore", no, code
-        if (i == 5 && parts.size() > 3 && parts[1] == "api" && parts[3] == "client_restore")
+        // "", "api", project, what, arguments...: the save code and account ids
+        // (an id is the only credential of a profile) are never logged whole.
+        const bool api = parts.size() > 4 && parts[1] == "api";
+        const std::string_view what = api ? parts[3] : std::string_view();
+        const bool secret = (what == "client_restore" && i == 5);
+        const bool id = ((what == "client_id" || what == "later" || what == "later_done") && i == 4) ||
+                        (what == "leader_board" && i == 6);
+        if (secret)
             out += "***";
+        else if (id)
+            out += std::string(parts[i].substr(0, 4)) + "***";
         else
             out += parts[i];
     }
@@ -135,6 +143,11 @@ HttpResponse Api::Handle(const HttpRequest& request) {
         if (auto bad = only(get))
             return *bad;
         return ToHttp(service_.Later(std::string(arg(0))));
+    }
+    if (what == "later_done" && args == 2) {
+        if (auto bad = only(put))
+            return *bad;
+        return ToHttp(service_.LaterDone(std::string(arg(0)), arg(1)));
     }
     if (what == "client_inv" && args == 2) {
         if (auto bad = only(put))

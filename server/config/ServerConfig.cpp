@@ -4,8 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <charconv>
 #include <fstream>
@@ -208,22 +213,63 @@ int ServerConfig::ListenPort() const {
                  65535);
 }
 
+void WriteFileAtomically(const std::filesystem::path& path, const std::string& content, unsigned mode) {
+    const std::string temp = path.string() + ".tmp";
+    auto fail = [&](const char* step) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        throw ConfigError("cannot write " + path.string() + " (" + step + "): " + std::strerror(error));
+    };
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0)
+        fail("create");
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            errno = error;
+            fail("write");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        fail("sync");
+    }
+    if (::close(fd) != 0)
+        fail("close");
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        fail("rename");
+    const std::string dir = path.parent_path().empty() ? "." : path.parent_path().string();
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
 void ServerConfig::Resolve(const std::filesystem::path& selfExe) {
     std::filesystem::create_directories(dataDir);
     if (key.empty()) {
         const auto keyFile = dataDir / "api.key";
-        if (std::filesystem::exists(keyFile)) {
+        if (std::filesystem::exists(keyFile))
             key = TrimLine(ReadFile(keyFile));
-        } else {
-            key = RandomKey();
-            std::ofstream out(keyFile, std::ios::binary | std::ios::trunc);
-            out << key << "\n";
-            if (!out)
-                throw ConfigError("cannot write " + keyFile.string());
-            ::chmod(keyFile.c_str(), 0600);
+        // An empty file (an interrupted first start of an older version) never
+        // held a usable key: make one as on a first start.
+        if (key.empty()) {
+            const std::string made = RandomKey();
+            WriteFileAtomically(keyFile, made + "\n");
+            if (TrimLine(ReadFile(keyFile)) != made)
+                throw ConfigError(keyFile.string() + " does not read back as written");
+            key = made;
         }
-        if (key.empty())
-            throw ConfigError(keyFile.string() + " is empty");
     }
     if (!cipherPassFile.empty())
         cipherPass = TrimLine(ReadFile(cipherPassFile));

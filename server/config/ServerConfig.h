@@ -16,6 +16,12 @@ struct ConfigError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Writes `content` to `path` so that readers see the old file or the whole
+// new one, never a part: a temporary file in the same folder, synced, then
+// renamed over `path`. Throws ConfigError naming the path and the reason
+// (a full disk, a read-only file system); nothing is left behind then.
+void WriteFileAtomically(const std::filesystem::path& path, const std::string& content, unsigned mode = 0600);
+
 struct ServerConfig {
     std::filesystem::path dataDir;         // --data: the store, tls/, files/
     std::string listen = "127.0.0.1:8443"; // ADDR:PORT; port 0 picks a free one

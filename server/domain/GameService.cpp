@@ -41,7 +41,7 @@ std::optional<std::string> ReadProfileKeys(std::string_view body, std::size_t ma
     for (const auto& [key, value] : keys.items())
         if (ReservedKey(key))
             return "reserved key: " + key;
-    return std::nullopt;
+    return Accounts::CheckNumericFields(keys);
 }
 
 } // namespace
@@ -232,11 +232,14 @@ Answer GameService::Later(const std::string& id) {
     std::optional<Answer> answer;
     bool pending = false;
     store_.Read([&](SqliteConnection& conn) {
+        ReadTransaction snapshot(conn);
         auto account = Accounts::FindById(conn, id);
         if (!account)
             answer = Text(200, "none");
         else if (account->locked)
             answer = Text(200, "locked");
+        else if (auto sent = Accounts::ReadSentLater(conn, account->no))
+            answer = Json(sent->message.ToJson(sent->id)); // not confirmed yet: the same again
         else
             pending = !Accounts::ReadLater(conn, account->no).Empty();
     });
@@ -244,7 +247,7 @@ Answer GameService::Later(const std::string& id) {
         return *answer;
     if (!pending)
         return Json(LaterMessage{}.ToJson());
-    // Hand the changes over and forget them, in one transaction.
+    // Hand the changes over under an id; they stay until the game confirms that id.
     std::string result;
     store_.Write([&](SqliteConnection& conn) {
         auto account = Accounts::FindById(conn, id);
@@ -256,13 +259,35 @@ Answer GameService::Later(const std::string& id) {
             result = "locked";
             return;
         }
-        const LaterMessage message = Accounts::ReadLater(conn, account->no);
-        Accounts::ClearLater(conn, account->no);
-        result = message.ToJson();
+        auto sent = Accounts::ReadSentLater(conn, account->no);
+        if (!sent)
+            sent = Accounts::HandOverLater(conn, account->no);
+        result = sent ? sent->message.ToJson(sent->id) : LaterMessage{}.ToJson();
     });
     if (result == "none" || result == "locked")
         return Text(200, result);
     return Json(result);
+}
+
+Answer GameService::LaterDone(const std::string& id, std::string_view laterId) {
+    std::int64_t n = 0;
+    const auto [end, ec] = std::from_chars(laterId.data(), laterId.data() + laterId.size(), n);
+    if (ec != std::errc() || end != laterId.data() + laterId.size() || n <= 0)
+        return Text(400, "bad change id");
+    std::string result;
+    store_.Write([&](SqliteConnection& conn) {
+        auto account = Accounts::FindById(conn, id);
+        if (!account)
+            result = "none";
+        else if (account->locked)
+            result = "locked";
+        else {
+            // A repeated confirmation (its answer was lost) is answered the same.
+            Accounts::ConfirmLater(conn, account->no, n);
+            result = "ok";
+        }
+    });
+    return Text(200, result);
 }
 
 Answer GameService::Invite(std::string_view noText, std::optional<std::string> redeemerId,
@@ -313,6 +338,8 @@ Answer GameService::GameOver(std::string_view body) {
     if (idIt == report.end() || !idIt->is_string())
         return Text(400, "bad report: no \"_id\"");
     const std::string id = idIt->get<std::string>();
+    if (auto bad = Accounts::CheckNumericFields(report))
+        return Text(400, "bad report: " + *bad);
     RankEntry probe;
     probe.trophy = std::numeric_limits<std::int64_t>::min();
     probe.xp = std::numeric_limits<std::int64_t>::min();

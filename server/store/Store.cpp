@@ -39,6 +39,16 @@ CREATE TABLE IF NOT EXISTS later (
     later_add     TEXT NOT NULL DEFAULT '',
     later_support TEXT NOT NULL DEFAULT ''
 );
+-- Pending changes handed to the game and not yet confirmed: sent again,
+-- under the same id, until the game confirms that id. AUTOINCREMENT: an id
+-- is never used twice, so the game can tell a change it has applied.
+CREATE TABLE IF NOT EXISTS later_sent (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    no            INTEGER NOT NULL UNIQUE REFERENCES accounts (no),
+    later_set     TEXT NOT NULL DEFAULT '',
+    later_add     TEXT NOT NULL DEFAULT '',
+    later_support TEXT NOT NULL DEFAULT ''
+);
 CREATE TABLE IF NOT EXISTS invites (
     seq         INTEGER PRIMARY KEY,
     inviter_no  INTEGER NOT NULL REFERENCES accounts (no),

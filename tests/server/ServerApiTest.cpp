@@ -149,6 +149,9 @@ TEST_F(ServerApi, LaterChangesAreHandedOverOnce) {
     EXPECT_EQ(Json::parse(later.at("later_add").get<std::string>()),
               (Json{{"gold", "int$70"}, {"milage", "float$0.5"}}));
     EXPECT_EQ(later.at("later_support"), "Thanks for writing");
+    // Handed over until the game confirms them, then gone.
+    EXPECT_EQ(client_.Put("later_done/" + a.id + "/" + later.at("later_id").get<std::string>(), "{}").body,
+              "ok");
     EXPECT_EQ(Json::parse(client_.Get("later/" + a.id).body).at("later_add"), "");
 }
 

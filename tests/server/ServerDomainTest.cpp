@@ -301,12 +301,15 @@ TEST_F(StoreFile, ConfigFilesAreReadStrictly) {
     EXPECT_EQ(a.key, b.key);
 }
 
-TEST(ApiRedact, LogLinesCarryNoSaveCodeAndNoControlCharacters) {
+TEST(ApiRedact, LogLinesCarryNoSaveCodeNoIdAndNoControlCharacters) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"/api/motocircuit/client_restore/12/abcdefg-123456789", "/api/motocircuit/client_restore/12/***"},
         {"/api/motocircuit/client_restore/12/abcdefg-1/extra",
          "/api/motocircuit/client_restore/12/***/extra"},
-        {"/api/motocircuit/client_id/0123abcd", "/api/motocircuit/client_id/0123abcd"},
+        {"/api/motocircuit/client_id/0123abcd", "/api/motocircuit/client_id/0123***"},
+        {"/api/motocircuit/later/0123abcd", "/api/motocircuit/later/0123***"},
+        {"/api/motocircuit/later_done/0123abcd/7", "/api/motocircuit/later_done/0123***/7"},
+        {"/api/motocircuit/leader_board/0/10/0123abcd", "/api/motocircuit/leader_board/0/10/0123***"},
         {"/api/x/files/a\nb c\x7f", "/api/x/files/a?b?c?"},
     };
     for (const auto& [path, logged] : cases)
