@@ -31,6 +31,8 @@ public:
     // Where a stored value that cannot be deciphered or parsed is kept.
     static constexpr const char* ClientIdUnreadableKey = "ClientId-Unreadable";
     static constexpr const char* ClientDataUnreadableKey = "ClientData-Unreadable";
+    // The ids of the server's pending changes applied last (space-separated, newest last).
+    static constexpr const char* LaterAppliedKey = "LaterApplied";
 
     std::string client_id; // server id of a profile loaded from the server; not in the document
     std::string notif_id;  // push-notification id of the device
@@ -140,6 +142,10 @@ public:
     // UpdateMongoClient, then "ClientData" = the enciphered JSON of the document (not flushed).
     // False (and logged) when it could not be stored.
     bool SaveToPrefs();
+    // Whether the pending changes `laterId` have been applied on this device; remembering one
+    // (durably) keeps the last few ids.
+    static bool LaterApplied(const std::string& laterId);
+    static void RememberLaterApplied(const std::string& laterId);
 
     // Invite codes (seven base-36 characters) of account numbers.
     static std::string ClientNoToInvID(int id);

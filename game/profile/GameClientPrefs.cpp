@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 
+#include <algorithm>
+#include <sstream>
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -115,6 +118,38 @@ bool GameClient::SaveToPrefs() {
         engine::Log::Error(std::string("Profile not saved: ") + e.what());
         return false;
     }
+}
+
+namespace {
+
+std::vector<std::string> AppliedLaterIds() {
+    std::vector<std::string> ids;
+    std::istringstream in(engine::Prefs::GetString(GameClient::LaterAppliedKey, ""));
+    for (std::string id; in >> id;)
+        ids.push_back(id);
+    return ids;
+}
+
+} // namespace
+
+bool GameClient::LaterApplied(const std::string& laterId) {
+    const auto ids = AppliedLaterIds();
+    return std::find(ids.begin(), ids.end(), laterId) != ids.end();
+}
+
+void GameClient::RememberLaterApplied(const std::string& laterId) {
+    // The server sends one message at a time and the next only after a confirmation: a few suffice.
+    constexpr std::size_t Kept = 16;
+    auto ids = AppliedLaterIds();
+    if (std::find(ids.begin(), ids.end(), laterId) == ids.end())
+        ids.push_back(laterId);
+    if (ids.size() > Kept)
+        ids.erase(ids.begin(), ids.end() - Kept);
+    std::string text;
+    for (const auto& id : ids)
+        text += (text.empty() ? "" : " ") + id;
+    engine::Prefs::SetString(LaterAppliedKey, text);
+    engine::Prefs::Flush();
 }
 
 std::string GameClient::ClientNoToInvID(int id) {
