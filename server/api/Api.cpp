@@ -137,7 +137,7 @@ HttpResponse Api::Handle(const HttpRequest& request) {
     if (what == "client_restore" && args == 2) {
         if (auto bad = only(put))
             return *bad;
-        return ToHttp(service_.Restore(arg(0), arg(1), request.remote));
+        return ToHttp(service_.Restore(arg(0), arg(1), AddressGroup(request.remote)));
     }
     if (what == "later" && args == 1) {
         if (auto bad = only(get))
@@ -152,7 +152,7 @@ HttpResponse Api::Handle(const HttpRequest& request) {
     if (what == "client_inv" && args == 2) {
         if (auto bad = only(put))
             return *bad;
-        return ToHttp(service_.Invite(arg(0), request.query("id"), request.remote));
+        return ToHttp(service_.Invite(arg(0), request.query("id"), AddressGroup(request.remote)));
     }
     if (what == "game_over" && args == 0) {
         if (auto bad = only(put))

@@ -198,7 +198,7 @@ Answer GameService::GetClient(const std::string& id) {
 
 Answer GameService::Restore(std::string_view noText, std::string_view code, const std::string& address) {
     const auto no = AccountNumber(noText);
-    if (!restoreLimiter_.Allow("no:" + (no ? std::to_string(*no) : std::string("?")), "ip:" + address))
+    if (!restoreLimiter_.Allow(no ? std::to_string(*no) : std::string("?"), address))
         return Text(429, "too many attempts, try again later");
     const auto parts = SaveCode::Parse(code);
     std::optional<Answer> answer;
@@ -293,7 +293,7 @@ Answer GameService::LaterDone(const std::string& id, std::string_view laterId) {
 Answer GameService::Invite(std::string_view noText, std::optional<std::string> redeemerId,
                            const std::string& address) {
     const auto no = AccountNumber(noText);
-    if (!inviteLimiter_.Allow("no:" + (no ? std::to_string(*no) : std::string("?")), "ip:" + address))
+    if (!inviteLimiter_.Allow(no ? std::to_string(*no) : std::string("?"), address))
         return Text(429, "too many attempts, try again later");
     if (!no)
         return Text(200, "none");

@@ -45,6 +45,22 @@ void AccessLog::Write(std::string_view remote, std::string_view method, std::str
     std::fflush(file_);
 }
 
+std::string AddressGroup(std::string_view address) {
+    const std::string text(address);
+    in6_addr a6{};
+    if (inet_pton(AF_INET6, text.c_str(), &a6) != 1)
+        return text;
+    if (IN6_IS_ADDR_V4MAPPED(&a6)) {
+        char buffer[INET_ADDRSTRLEN] = "";
+        inet_ntop(AF_INET, &a6.s6_addr[12], buffer, sizeof buffer);
+        return buffer;
+    }
+    std::memset(&a6.s6_addr[8], 0, 8);
+    char buffer[INET6_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET6, &a6, buffer, sizeof buffer);
+    return std::string(buffer) + "/64";
+}
+
 struct HttpServer::Context {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::string body;

@@ -43,6 +43,10 @@ struct HttpRequest {
     }
 };
 
+// The unit the per-address limits count: an IPv4 address as it is, an IPv6
+// address by its /64 (one subscriber's whole network), as "PREFIX::/64".
+std::string AddressGroup(std::string_view address);
+
 struct HttpResponse {
     int status = 200;
     std::string body;
