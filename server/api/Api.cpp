@@ -3,7 +3,14 @@
 #include "server/config/ServerConfig.h"
 #include "server/domain/GameService.h"
 
+#include "server/store/Sqlite.h"
+
 #include <openssl/crypto.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 
 #include <vector>
 
@@ -83,6 +90,40 @@ bool Api::KeyMatches(const std::optional<std::string>& p) const {
 }
 
 HttpResponse Api::Handle(const HttpRequest& request) {
+    try {
+        return Dispatch(request);
+    } catch (const SqliteError& e) {
+        const char* reason = nullptr;
+        switch (e.code & 0xff) {
+        case SQLITE_FULL:
+            reason = "storage full";
+            break;
+        case SQLITE_READONLY:
+            reason = "storage read-only";
+            break;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            reason = std::strstr(e.what(), "No space left") != nullptr ? "storage full" : "storage I/O error";
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            reason = "storage busy";
+            break;
+        default:
+            break;
+        }
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        const std::int64_t second = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+        if (lastStoreErrorLog_.exchange(second) != second)
+            std::fprintf(stderr, "motocircuit-server: %s %s failed: %s\n", request.method.c_str(),
+                         Redact(request.path).c_str(), e.what());
+        if (reason == nullptr)
+            throw;
+        return Status(503, reason);
+    }
+}
+
+HttpResponse Api::Dispatch(const HttpRequest& request) {
     const auto parts = Split(request.path);
     const bool get = request.method == "GET";
     const bool put = request.method == "PUT";

@@ -290,6 +290,10 @@ void Store::RunBatch(std::vector<std::unique_ptr<Pending>>& batch) {
                 writer_->Prepare("RELEASE job").Run();
             } catch (...) {
                 errors[i] = std::current_exception();
+                // A full disk or an I/O error can make SQLite roll the whole transaction
+                // back: then the batch is lost, and every job fails with this cause.
+                if (sqlite3_get_autocommit(writer_->Handle()) != 0)
+                    throw;
                 writer_->Exec("ROLLBACK TO job");
                 writer_->Prepare("RELEASE job").Run();
             }

@@ -4,8 +4,11 @@
 // secrets in logs and files, failing writes.
 #include "ServerProcess.h"
 
+#include "server/api/Api.h"
 #include "server/config/ServerConfig.h"
 #include "server/domain/Accounts.h"
+#include "server/domain/FileStore.h"
+#include "server/domain/GameService.h"
 #include "server/store/Store.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +205,50 @@ TEST(ServerFiles, AnEmptyKeyFileIsReplacedAndListenTxtHoldsTheAddress) {
         EXPECT_EQ(ReadAll(dir / "listen.txt"), server.Address() + "\n");
         EXPECT_FALSE(std::filesystem::exists(dir / "listen.txt.tmp"));
     }
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServerStorage, AWriteTheStoreCannotMakeIsAnswered503WithItsReason) {
+    const auto dir = MakeTempDir();
+    server::ServerConfig config = server::ServerConfig::FromArgs({"--data", dir.string(), "--key", "k"});
+    config.Resolve("/nonexistent/motocircuit-server");
+    server::Store store((dir / "motocircuit.db").string());
+    server::FileStore files(dir / "files");
+    server::GameService service(store, files, config);
+    server::Api api(service, config);
+    auto put = [&](const std::string& path, const std::string& body) {
+        server::HttpRequest request;
+        request.method = "PUT";
+        request.path = "/api/motocircuit/" + path;
+        request.remote = "127.0.0.1";
+        request.body = body;
+        request.arguments = {{"p", "k"}};
+        return api.Handle(request);
+    };
+    const std::string id = Json::parse(put("client", R"({"name":"a"})").body).at("client_id");
+    // The store may grow no further: as on a full disk.
+    store.Write([](server::SqliteConnection& conn) {
+        auto count = conn.Prepare("PRAGMA page_count");
+        count.Step();
+        conn.Exec(("PRAGMA max_page_count = " + std::to_string(count.Int(0))).c_str());
+    });
+    std::string big = "{";
+    for (int i = 0; i < 4; ++i)
+        big += "\"blob" + std::to_string(i) + "\":\"" + std::string(15000, 'x') + "\",";
+    big.back() = '}';
+    testing::internal::CaptureStderr();
+    const server::HttpResponse full = put("client_id/" + id, big);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(full.status, 503);
+    EXPECT_EQ(full.body, "storage full");
+    EXPECT_NE(log.find("full"), std::string::npos) << log;
+    EXPECT_EQ(log.find(id), std::string::npos) << log;
+    // Small writes that fit still go through.
+    EXPECT_EQ(put("client_id/" + id, R"({"gold":1})").body, "ok");
     std::filesystem::remove_all(dir);
 }
 
