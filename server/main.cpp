@@ -10,6 +10,7 @@
 #include "server/tls/LocalCa.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,21 @@ void KeepFilesPrivate(const std::filesystem::path& dataDir) {
             std::filesystem::permissions(dataDir / name, perms::owner_read | perms::owner_write, ec);
 }
 
+// Every connection is a descriptor: raise the soft limit up to the hard one.
+void RaiseOpenFileLimit(int connections) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    const rlim_t wanted = static_cast<rlim_t>(connections) + 256;
+    if (limit.rlim_cur >= wanted)
+        return;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < wanted)
+        std::cerr << "motocircuit-server: the open-file limit (" << limit.rlim_cur
+                  << ") is below max_connections (" << connections << ")" << std::endl;
+}
+
 int Serve(const std::vector<std::string>& args, const std::filesystem::path& self) {
     using namespace server;
     ServerConfig config = ServerConfig::FromArgs(args);
@@ -100,6 +116,8 @@ int Serve(const std::vector<std::string>& args, const std::filesystem::path& sel
     options.maxConnections = config.maxConnections;
     options.perIpConnections = config.perIpConnections;
     options.connectionTimeoutS = config.connectionTimeoutS;
+    options.requestTimeoutS = config.requestTimeoutS;
+    RaiseOpenFileLimit(config.maxConnections);
     options.maxBodyBytes = static_cast<std::size_t>(config.maxBodyBytes);
     options.maxHeaders = config.maxHeaders;
     options.maxHeaderBytes = static_cast<std::size_t>(config.maxHeaderBytes);

@@ -37,9 +37,10 @@ struct ServerConfig {
     int commitBatch = 128;                 // requests one commit may hold at most
     int journalMb = 256;                   // journal size (MiB) at which it starts over from its beginning
     int checkpointIntervalMs = 0;          // least pause between two background checkpoint passes
-    int maxConnections = 1024;
-    int perIpConnections = 128;
+    int maxConnections = 16384;            // the server raises its open-file limit to fit
+    int perIpConnections = 128;            // per address, an IPv6 /64 counting as one
     int connectionTimeoutS = 30;
+    int requestTimeoutS = 15; // the TLS handshake and a whole request, headers and body
     int maxBodyBytes = 64 * 1024;
     int maxHeaders = 64;
     int maxHeaderBytes = 8192; // one header's name plus value

@@ -73,6 +73,13 @@ struct HttpServer::Context {
     bool suspended = false;
 };
 
+struct HttpServer::Guarded {
+    int fd = -1;
+    std::string group;
+    bool armed = true;
+    std::chrono::steady_clock::time_point deadline;
+};
+
 namespace {
 
 // How much of an over-limit body is read (and dropped) so that its 413 reaches the client.
@@ -125,8 +132,29 @@ MHD_Result AccessCallback(void* cls, MHD_Connection* connection, const char* url
                : MHD_NO;
 }
 
-void CompletedCallback(void*, MHD_Connection*, void** conCls, MHD_RequestTerminationCode) {
-    HttpServer::OnCompleted(conCls);
+void CompletedCallback(void* cls, MHD_Connection* connection, void** conCls, MHD_RequestTerminationCode) {
+    static_cast<HttpServer*>(cls)->OnCompleted(connection, conCls);
+}
+
+MHD_Result AcceptCallback(void* cls, const sockaddr* addr, socklen_t) {
+    return static_cast<HttpServer*>(cls)->OnAcceptPolicy(addr) ? MHD_YES : MHD_NO;
+}
+
+void ConnectionCallback(void* cls, MHD_Connection* connection, void** socketContext,
+                        MHD_ConnectionNotificationCode code) {
+    static_cast<HttpServer*>(cls)->OnConnection(connection, socketContext,
+                                                code == MHD_CONNECTION_NOTIFY_STARTED);
+}
+
+std::string GroupOf(const sockaddr* addr) {
+    char buffer[INET6_ADDRSTRLEN] = "?";
+    if (addr == nullptr)
+        return buffer;
+    if (addr->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(addr)->sin_addr, buffer, sizeof buffer);
+    else if (addr->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr, buffer, sizeof buffer);
+    return AddressGroup(buffer);
 }
 
 } // namespace
@@ -163,13 +191,17 @@ void HttpServer::Start() {
     // collected by us and bounded separately.
     const std::size_t memory =
         std::max<std::size_t>(64 * 1024, options_.maxUrlBytes + options_.maxHeaderBytes * 4);
+    {
+        std::lock_guard lock(guardMutex_);
+        reaperStopping_ = false;
+    }
     daemon_ = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &AccessCallback, this, MHD_OPTION_SOCK_ADDR,
+        flags, 0, &AcceptCallback, this, &AccessCallback, this, MHD_OPTION_SOCK_ADDR,
         reinterpret_cast<sockaddr*>(&addr), MHD_OPTION_HTTPS_MEM_KEY, options_.keyPem.c_str(),
         MHD_OPTION_HTTPS_MEM_CERT, options_.certPem.c_str(), MHD_OPTION_THREAD_POOL_SIZE,
         static_cast<unsigned int>(options_.threads), MHD_OPTION_CONNECTION_LIMIT,
-        static_cast<unsigned int>(options_.maxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        static_cast<unsigned int>(options_.perIpConnections), MHD_OPTION_CONNECTION_TIMEOUT,
+        static_cast<unsigned int>(options_.maxConnections), MHD_OPTION_NOTIFY_CONNECTION, &ConnectionCallback,
+        this, MHD_OPTION_LISTEN_BACKLOG_SIZE, 4096u, MHD_OPTION_CONNECTION_TIMEOUT,
         static_cast<unsigned int>(options_.connectionTimeoutS), MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,
         MHD_OPTION_NOTIFY_COMPLETED, &CompletedCallback, this, MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u,
         MHD_OPTION_END);
@@ -178,6 +210,8 @@ void HttpServer::Start() {
                                  std::to_string(options_.port));
     const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
     port_ = info != nullptr ? info->port : options_.port;
+    if (options_.requestTimeoutS > 0)
+        reaper_ = std::thread([this] { ReaperLoop(); });
     if (isBlocking_) {
         poolStopping_ = false;
         draining_ = false;
@@ -195,6 +229,13 @@ void HttpServer::Stop() {
         draining_ = true;
         idleCv_.wait_for(lock, std::chrono::seconds(30), [this] { return tasks_.empty() && busy_ == 0; });
     }
+    {
+        std::lock_guard lock(guardMutex_);
+        reaperStopping_ = true;
+    }
+    reaperCv_.notify_all();
+    if (reaper_.joinable())
+        reaper_.join();
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
     {
@@ -228,9 +269,71 @@ void HttpServer::PoolLoop() {
     }
 }
 
-void HttpServer::OnCompleted(void** conCls) {
+void HttpServer::OnCompleted(MHD_Connection* connection, void** conCls) {
     delete static_cast<Context*>(*conCls);
     *conCls = nullptr;
+    // The answer is out: the next request on this connection has its own deadline.
+    SetDeadline(connection, true);
+}
+
+bool HttpServer::OnAcceptPolicy(const sockaddr* addr) {
+    const std::string group = GroupOf(addr);
+    std::lock_guard lock(guardMutex_);
+    const auto it = perGroup_.find(group);
+    return it == perGroup_.end() || it->second < options_.perIpConnections;
+}
+
+void HttpServer::OnConnection(MHD_Connection* connection, void** socketContext, bool started) {
+    if (started) {
+        auto* guarded = new Guarded();
+        if (const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD))
+            guarded->fd = info->connect_fd;
+        if (const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+            guarded->group = GroupOf(info->client_addr);
+        guarded->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.requestTimeoutS);
+        std::lock_guard lock(guardMutex_);
+        ++perGroup_[guarded->group];
+        guarded_.insert(guarded);
+        *socketContext = guarded;
+        return;
+    }
+    auto* guarded = static_cast<Guarded*>(*socketContext);
+    if (guarded == nullptr)
+        return;
+    {
+        // Before the daemon closes the socket: the reaper never touches a closed one.
+        std::lock_guard lock(guardMutex_);
+        guarded_.erase(guarded);
+        if (auto it = perGroup_.find(guarded->group); it != perGroup_.end() && --it->second <= 0)
+            perGroup_.erase(it);
+    }
+    delete guarded;
+    *socketContext = nullptr;
+}
+
+void HttpServer::SetDeadline(MHD_Connection* connection, bool armed) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    if (info == nullptr || info->socket_context == nullptr)
+        return;
+    auto* guarded = static_cast<Guarded*>(info->socket_context);
+    std::lock_guard lock(guardMutex_);
+    guarded->armed = armed;
+    guarded->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.requestTimeoutS);
+}
+
+void HttpServer::ReaperLoop() {
+    std::unique_lock lock(guardMutex_);
+    while (!reaperStopping_) {
+        reaperCv_.wait_for(lock, std::chrono::milliseconds(500));
+        const auto now = std::chrono::steady_clock::now();
+        for (Guarded* guarded : guarded_) {
+            if (guarded->armed && now > guarded->deadline && guarded->fd >= 0) {
+                guarded->armed = false;
+                ::shutdown(guarded->fd, SHUT_RDWR);
+                reaped_.fetch_add(1);
+            }
+        }
+    }
 }
 
 bool HttpServer::Respond(MHD_Connection* connection, Context& ctx, const HttpResponse& response) {
@@ -322,6 +425,7 @@ bool HttpServer::OnAccess(MHD_Connection* connection, const char* url, const cha
     }
     if (ctx->tooLarge)
         return reject(413, "request body too large");
+    SetDeadline(connection, false); // received whole: no deadline while it is answered
     HttpRequest request;
     request.method = method;
     request.path = std::string(path);

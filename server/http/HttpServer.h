@@ -20,10 +20,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct MHD_Daemon;
 struct MHD_Connection;
+struct sockaddr;
 
 namespace server {
 
@@ -77,8 +80,11 @@ public:
         int port = 0;
         int threads = 4;
         int maxConnections = 1024;
-        int perIpConnections = 128;
+        int perIpConnections = 128; // per address group (an IPv6 /64 counts as one)
         int connectionTimeoutS = 30;
+        // The TLS handshake and a whole request (headers and body) must arrive within this
+        // many seconds of the connection's start or of the previous answer's end.
+        int requestTimeoutS = 15;
         std::size_t maxBodyBytes = 64 * 1024;
         int maxHeaders = 64;
         std::size_t maxHeaderBytes = 8192;
@@ -99,18 +105,26 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     void Start(); // throws std::runtime_error when the daemon cannot start
+    // Connections closed for missing their deadline so far.
+    std::uint64_t Reaped() const { return reaped_.load(); }
     void Stop();
     int Port() const { return port_; }
 
     // The daemon's callbacks (true: carry on, false: close the connection).
     bool OnAccess(MHD_Connection* connection, const char* url, const char* method, const char* uploadData,
                   std::size_t* uploadDataSize, void** conCls);
-    static void OnCompleted(void** conCls);
+    void OnCompleted(MHD_Connection* connection, void** conCls);
+    bool OnAcceptPolicy(const ::sockaddr* addr);
+    void OnConnection(MHD_Connection* connection, void** socketContext, bool started);
 
 private:
     struct Context;
+    struct Guarded; // one open connection: its socket, address group and deadline
     bool Respond(MHD_Connection* connection, Context& ctx, const HttpResponse& response);
     void PoolLoop();
+    void ReaperLoop();
+    // Arms (now + request time-out) or disarms the connection's deadline.
+    void SetDeadline(MHD_Connection* connection, bool armed);
 
     Options options_;
     Handler handler_;
@@ -126,6 +140,16 @@ private:
     bool draining_ = false; // Stop() has begun: no more parked requests
     std::vector<std::thread> pool_;
     int port_ = 0;
+
+    // Open connections, per address group and with their deadlines, watched by a reaper
+    // thread that shuts down the socket of one past its deadline (the daemon then closes it).
+    std::mutex guardMutex_;
+    std::condition_variable reaperCv_;
+    bool reaperStopping_ = false;
+    std::unordered_map<std::string, int> perGroup_;
+    std::unordered_set<Guarded*> guarded_;
+    std::thread reaper_;
+    std::atomic<std::uint64_t> reaped_{0};
 };
 
 } // namespace server
