@@ -277,10 +277,23 @@ void HttpServer::OnCompleted(MHD_Connection* connection, void** conCls) {
 }
 
 bool HttpServer::OnAcceptPolicy(const sockaddr* addr) {
+    // Network threads accept at the same time: a place is reserved here and taken
+    // when the connection starts (a reservation whose connection never starts lapses).
     const std::string group = GroupOf(addr);
+    const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(guardMutex_);
+    auto& reserved = reserved_[group];
+    while (!reserved.empty() && now - reserved.front() > std::chrono::seconds(5))
+        reserved.pop_front();
     const auto it = perGroup_.find(group);
-    return it == perGroup_.end() || it->second < options_.perIpConnections;
+    const int open = it == perGroup_.end() ? 0 : it->second;
+    if (open + static_cast<int>(reserved.size()) >= options_.perIpConnections) {
+        if (reserved.empty())
+            reserved_.erase(group);
+        return false;
+    }
+    reserved.push_back(now);
+    return true;
 }
 
 void HttpServer::OnConnection(MHD_Connection* connection, void** socketContext, bool started) {
@@ -292,6 +305,12 @@ void HttpServer::OnConnection(MHD_Connection* connection, void** socketContext, 
             guarded->group = GroupOf(info->client_addr);
         guarded->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.requestTimeoutS);
         std::lock_guard lock(guardMutex_);
+        if (auto it = reserved_.find(guarded->group); it != reserved_.end()) {
+            if (!it->second.empty())
+                it->second.pop_front();
+            if (it->second.empty())
+                reserved_.erase(it);
+        }
         ++perGroup_[guarded->group];
         guarded_.insert(guarded);
         *socketContext = guarded;

@@ -147,6 +147,7 @@ private:
     std::condition_variable reaperCv_;
     bool reaperStopping_ = false;
     std::unordered_map<std::string, int> perGroup_;
+    std::unordered_map<std::string, std::deque<std::chrono::steady_clock::time_point>> reserved_;
     std::unordered_set<Guarded*> guarded_;
     std::thread reaper_;
     std::atomic<std::uint64_t> reaped_{0};
