@@ -166,7 +166,7 @@ HttpResponse Api::Dispatch(const HttpRequest& request) {
     if (what == "client" && args == 0) {
         if (auto bad = only(put))
             return *bad;
-        return ToHttp(service_.NewClient(request.body));
+        return ToHttp(service_.NewClient(request.body, AddressGroup(request.remote)));
     }
     if (what == "client_id" && args == 1) {
         if (put)

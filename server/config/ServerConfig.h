@@ -45,8 +45,12 @@ struct ServerConfig {
     int maxHeaders = 64;
     int maxHeaderBytes = 8192; // one header's name plus value
     int maxUrlBytes = 2048;
-    int inviteGold = 100;     // credited to the inviter for each redeemed invite
-    int restoreAttempts = 10; // per account number and per address, per window
+    int inviteGold = 100;           // credited to the inviter for each redeemed invite
+    int inviteMinRaces = 1;         // race reports a redeemer needs before an invite credits
+    int newAccountsPerAddress = 60; // new accounts per address (IPv6 /64) per window, kept in the store
+    int newAccountWindowS = 600;
+    int maxNewAccountBytes = 16384; // a new player's whole document is about 1-2 KiB
+    int restoreAttempts = 10;       // per account number and per address, per window
     int inviteAttempts = 10;
     int attemptWindowS = 600;
     int leaderboardMax = 100;    // rows a leaderboard answer may hold

@@ -266,6 +266,37 @@ bool ConfirmLater(SqliteConnection& conn, std::int64_t no, std::int64_t id) {
     return conn.Changes() == 1;
 }
 
+void CountRace(SqliteConnection& conn, std::int64_t no) {
+    auto stmt = conn.Prepare("INSERT INTO played (no, races) VALUES (?1, 1) "
+                             "ON CONFLICT (no) DO UPDATE SET races = races + 1");
+    stmt.Bind(1, no);
+    stmt.Run();
+}
+
+std::int64_t Races(SqliteConnection& conn, std::int64_t no) {
+    auto stmt = conn.Prepare("SELECT races FROM played WHERE no = ?1");
+    stmt.Bind(1, no);
+    return stmt.Step() ? stmt.Int(0) : 0;
+}
+
+bool RecordCreation(SqliteConnection& conn, const std::string& group, int limit, int windowS) {
+    // A digest of the group is kept rather than the address: the limit needs only a stable key.
+    const std::vector<unsigned char> salt(16, 0);
+    const auto key = SaveCode::Hash(salt, "creation:" + group);
+    const std::int64_t now = Now();
+    auto prune = conn.Prepare("DELETE FROM creations WHERE grp = ?1 AND at <= ?2");
+    prune.BindBlob(1, key.data(), key.size()).Bind(2, now - windowS);
+    prune.Run();
+    auto count = conn.Prepare("SELECT COUNT(*) FROM creations WHERE grp = ?1");
+    count.BindBlob(1, key.data(), key.size());
+    if (count.Step() && count.Int(0) >= limit)
+        return false;
+    auto insert = conn.Prepare("INSERT INTO creations (grp, at) VALUES (?1, ?2)");
+    insert.BindBlob(1, key.data(), key.size()).Bind(2, now);
+    insert.Run();
+    return true;
+}
+
 bool RecordInvite(SqliteConnection& conn, std::int64_t inviterNo, std::optional<std::int64_t> redeemerNo,
                   int gold) {
     auto stmt =

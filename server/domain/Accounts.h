@@ -85,6 +85,14 @@ std::optional<SentLater> HandOverLater(SqliteConnection& conn, std::int64_t no);
 // Forgets the sent changes `id` of account `no`; false when there were none.
 bool ConfirmLater(SqliteConnection& conn, std::int64_t no, std::int64_t id);
 
+// Counts one race report of account `no`; the races it has reported.
+void CountRace(SqliteConnection& conn, std::int64_t no);
+std::int64_t Races(SqliteConnection& conn, std::int64_t no);
+
+// Records one new account from the address group `group` unless `limit` were made
+// from it in the last `windowS` seconds; false (nothing recorded) then.
+bool RecordCreation(SqliteConnection& conn, const std::string& group, int limit, int windowS);
+
 // Records a redemption of `inviterNo`'s invite; with a redeemer, at most one
 // per redeemer: false when that redeemer has redeemed before.
 bool RecordInvite(SqliteConnection& conn, std::int64_t inviterNo, std::optional<std::int64_t> redeemerNo,

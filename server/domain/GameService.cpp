@@ -49,7 +49,8 @@ std::optional<std::string> ReadProfileKeys(std::string_view body, std::size_t ma
 GameService::GameService(Store& store, FileStore& files, const ServerConfig& config)
     : store_(store), files_(files), config_(config),
       restoreLimiter_(config.restoreAttempts, std::chrono::seconds(config.attemptWindowS)),
-      inviteLimiter_(config.inviteAttempts, std::chrono::seconds(config.attemptWindowS)) {
+      // Invites: the per-account count is the inviter's, and it stays at the plain limit.
+      inviteLimiter_(config.inviteAttempts, std::chrono::seconds(config.attemptWindowS), 200000, 1) {
     store_.Read([this](SqliteConnection& conn) { board_.Reload(conn); });
     if (!config_.publicAddress.empty())
         SetPublicAddress(config_.publicAddress);
@@ -115,22 +116,35 @@ Answer GameService::AddressRefresh() const {
     return Text(200, refreshAnswer_);
 }
 
-Answer GameService::NewClient(std::string_view body) {
+Answer GameService::NewClient(std::string_view body, const std::string& address) {
+    if (body.size() > static_cast<std::size_t>(config_.maxNewAccountBytes))
+        return Text(413, "new account document too large");
     OJson doc;
     if (auto bad = ReadProfileKeys(body, static_cast<std::size_t>(config_.maxBodyBytes), doc))
         return Text(400, *bad);
     Accounts::Created created;
     RankEntry rank;
+    bool limited = false;
     try {
         store_.Write(
             [&](SqliteConnection& conn) {
+                if (!Accounts::RecordCreation(conn, address, config_.newAccountsPerAddress,
+                                              config_.newAccountWindowS)) {
+                    limited = true;
+                    return;
+                }
                 created = Accounts::Create(conn, doc, config_.maxProfileKeys);
                 rank = Accounts::FindByNo(conn, created.no)->rank;
             },
-            [&] { board_.Upsert(created.id, rank); });
+            [&] {
+                if (!limited)
+                    board_.Upsert(created.id, rank);
+            });
     } catch (const LimitError& e) {
         return Text(400, e.what());
     }
+    if (limited)
+        return Text(429, "too many new accounts, try again later");
     OJson answer = OJson::object();
     answer["client_id"] = created.id;
     answer["client_un"] = created.saveCode;
@@ -311,7 +325,15 @@ Answer GameService::Invite(std::string_view noText, std::optional<std::string> r
                 result = "none";
                 return;
             }
+            // Credit comes only from players, not from accounts made to farm it.
+            if (Accounts::Races(conn, redeemer->no) < config_.inviteMinRaces) {
+                result = "none";
+                return;
+            }
             redeemerNo = redeemer->no;
+        } else if (config_.inviteMinRaces > 0) {
+            result = "none"; // without the redeemer's id there is nobody to check
+            return;
         }
         // The amount is the server's own: the one in the path is not trusted.
         if (!Accounts::RecordInvite(conn, inviter->no, redeemerNo, config_.inviteGold)) {
@@ -366,6 +388,7 @@ Answer GameService::GameOver(std::string_view body) {
             RankEntry r = probe;
             r.no = account->no;
             Accounts::SetRank(conn, r);
+            Accounts::CountRace(conn, account->no);
             rank = r;
             result = "ok";
         },

@@ -33,7 +33,8 @@ public:
     Answer File(std::string_view name, bool markerOnly);
     Answer AddressRefresh() const;
 
-    Answer NewClient(std::string_view body);
+    // `address`: the client's address group; new accounts per group are limited.
+    Answer NewClient(std::string_view body, const std::string& address = "");
     Answer UpdateClient(const std::string& id, std::string_view body);
     Answer GetClient(const std::string& id);
     Answer Restore(std::string_view noText, std::string_view code, const std::string& address);

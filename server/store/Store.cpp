@@ -49,6 +49,18 @@ CREATE TABLE IF NOT EXISTS later_sent (
     later_add     TEXT NOT NULL DEFAULT '',
     later_support TEXT NOT NULL DEFAULT ''
 );
+-- Race reports per account: invites credit only for redeemers who have played.
+CREATE TABLE IF NOT EXISTS played (
+    no    INTEGER PRIMARY KEY REFERENCES accounts (no),
+    races INTEGER NOT NULL
+);
+-- New accounts per client address group (a hash of it, not the address), so that
+-- the creation limit holds across restarts.
+CREATE TABLE IF NOT EXISTS creations (
+    grp BLOB NOT NULL,
+    at  INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS creations_grp_at ON creations (grp, at);
 CREATE TABLE IF NOT EXISTS invites (
     seq         INTEGER PRIMARY KEY,
     inviter_no  INTEGER NOT NULL REFERENCES accounts (no),

@@ -180,6 +180,12 @@ TEST_F(ServerApi, InviteCreditsTheServersAmountOncePerRedeemer) {
     const Account inviter = NewAccount({{"name", "host"}});
     const Account friend1 = NewAccount({{"name", "f1"}});
     const std::string path = "client_inv/" + std::to_string(inviter.no) + "/999999";
+    // Only a redeemer who has played a race is credited.
+    EXPECT_EQ(client_.Put(path, "{}", "id=" + friend1.id).body, "none");
+    EXPECT_EQ(
+        client_.Put("game_over", Json{{"_id", friend1.id}, {"name", "f1"}, {"trophy", 1}, {"xp", 1}}.dump())
+            .body,
+        "ok");
     EXPECT_EQ(client_.Put(path, "{}", "id=" + friend1.id).body, "ok");
     EXPECT_EQ(client_.Put(path, "{}", "id=" + friend1.id).body, "used");
     EXPECT_EQ(client_.Put(path, "{}", "id=" + inviter.id).body, "none"); // own code

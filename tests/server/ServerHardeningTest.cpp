@@ -253,3 +253,38 @@ TEST(ServerStorage, AWriteTheStoreCannotMakeIsAnswered503WithItsReason) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ServerAccounts, NewAccountsAreLimitedPerAddressAcrossRestartsAndBounded) {
+    ServerProcess server({"--new-accounts-per-address", "3", "--max-new-account-bytes", "2048"});
+    Client c(server);
+    EXPECT_EQ(c.Put("client", "{\"blob\":\"" + std::string(4000, 'x') + "\"}").status, 413);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(c.Put("client", R"({"name":"n"})").status, 200) << i;
+    const Reply limited = c.Put("client", R"({"name":"n"})");
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.body, "too many new accounts, try again later");
+    server.Kill(SIGTERM);
+    server.Start();
+    Client again(server);
+    EXPECT_EQ(again.Put("client", R"({"name":"n"})").status, 429);
+    EXPECT_EQ(again.Get("ping").status, 200);
+}
+
+TEST(ServerAccounts, InvitesCreditOnlyForRedeemersWhoHavePlayed) {
+    ServerProcess server({"--invite-min-races", "2"});
+    Client c(server);
+    const Json inviter = Json::parse(c.Put("client", R"({"name":"host"})").body);
+    const std::string path = "client_inv/" + inviter.at("client_no").get<std::string>() + "/100";
+    const std::string redeemer = Json::parse(c.Put("client", R"({"name":"r"})").body).at("client_id");
+    const std::string report = Json{{"_id", redeemer}, {"name", "r"}, {"trophy", 1}, {"xp", 1}}.dump();
+    EXPECT_EQ(c.Put(path, "{}").body, "none"); // nobody to check
+    EXPECT_EQ(c.Put(path, "{}", "id=" + redeemer).body, "none");
+    EXPECT_EQ(c.Put("game_over", report).body, "ok");
+    EXPECT_EQ(c.Put(path, "{}", "id=" + redeemer).body, "none");
+    EXPECT_EQ(c.Put("game_over", report).body, "ok");
+    EXPECT_EQ(c.Put(path, "{}", "id=" + redeemer).body, "ok");
+}
+
+} // namespace
