@@ -149,7 +149,8 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                        << CommonDB::Bikes.size() << " bikes\n"
                        << "  player:   " << c.name << ", level " << CommonDB::ScoreToLevel(c.trophy) << ", "
                        << c.money.Get() << " oil, " << c.gold.Get() << " gold\n"
-                       << "  bike:     " << CommonDB::Bikes.at(c.bike_id).Name << "\n"
+                       << "  bike:     "
+                       << CommonDB::Bikes.at(static_cast<std::size_t>(c.SelectedBike())).Name << "\n"
                        << "  account:  " << GameClient::MainId()
                        << " (requests waiting for the server: " << PacketManager::PacketQueue.size() << ")\n";
             }

@@ -277,7 +277,7 @@ void MissionManager::ResetFromDB_Campaign() {
         if (BikeNo == 1) {
             bike->AIMode = AI_MODE::Player;
             bike->Name = client->name;
-            bikeType = client->bike_id;
+            bikeType = client->SelectedBike();
             PlayerBike = bike;
         } else {
             bike->AIMode = AI_MODE::AI;

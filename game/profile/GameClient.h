@@ -50,7 +50,7 @@ public:
     SafeInt install_trw = 0;
     SafeInt join_telegram = 0;
     SafeInt rate_us = 0;
-    SafeInt bike_id = 0; // UID of the selected bike
+    SafeInt bike_id = 0; // UID of the selected bike (as stored; read it through SelectedBike)
     // Game-clock times (seconds, GameClock::CurrentTimeRough) from which each video is available again.
     SafeInt nxt_vid_time = 0;
     SafeInt nxt_vid_money_time = 0;
@@ -142,6 +142,10 @@ public:
     // UpdateMongoClient, then "ClientData" = the enciphered JSON of the document (not flushed).
     // False (and logged) when it could not be stored.
     bool SaveToPrefs();
+    // bike_id when it names a bike of the database and of bikes_data; otherwise (a restore or
+    // an old profile can bring any number) the first owned bike, else 0, logged once per value.
+    // bike_id itself is left as stored.
+    int SelectedBike() const;
     // Whether the pending changes `laterId` have been applied on this device; remembering one
     // (durably) keeps the last few ids.
     static bool LaterApplied(const std::string& laterId);
