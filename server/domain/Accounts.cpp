@@ -58,6 +58,33 @@ std::optional<std::int64_t> IntegerOf(const nlohmann::ordered_json& v) {
     return n;
 }
 
+// A name as other players see it on the board: without control characters and without the
+// marks that reorder text (U+200E/F, U+202A-E, U+2066-9, U+061C), which would let one name
+// disguise itself or garble the rows around it. The text is valid UTF-8 (the JSON reader's).
+std::string CleanName(const std::string& name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const std::string_view ch(name.data() + i, std::min(n, name.size() - i));
+        i += ch.size();
+        if (n == 1 && (c < 0x20 || c == 0x7f))
+            continue;
+        if (n == 2 && c == 0xC2 && static_cast<unsigned char>(ch[1]) < 0xA0)
+            continue; // U+0080-009F
+        if (ch == "\xD8\x9C" || ch == "\xE2\x80\x8E" || ch == "\xE2\x80\x8F")
+            continue;
+        if (n == 3 && c == 0xE2 && static_cast<unsigned char>(ch[1]) == 0x80 &&
+            static_cast<unsigned char>(ch[2]) >= 0xAA && static_cast<unsigned char>(ch[2]) <= 0xAE)
+            continue;
+        if (n == 3 && c == 0xE2 && static_cast<unsigned char>(ch[1]) == 0x81 &&
+            static_cast<unsigned char>(ch[2]) >= 0xA6 && static_cast<unsigned char>(ch[2]) <= 0xA9)
+            continue;
+        out += ch;
+    }
+    return out;
+}
+
 // The document keys whose values the game reads as its own counters and ids.
 constexpr const char* NumericKeys[] = {"trophy", "xp", "gold", "money", "bike_id", "inv_cnt"};
 
@@ -155,7 +182,7 @@ bool TakeRankFields(const nlohmann::ordered_json& object, RankEntry& rank) {
     // A name longer than any the game allows is not put on the board.
     if (auto it = object.find("name");
         it != object.end() && it->is_string() && it->get<std::string>().size() <= 64) {
-        rank.name = it->get<std::string>();
+        rank.name = CleanName(it->get<std::string>());
         taken = true;
     }
     if (auto it = object.find("trophy"); it != object.end()) {

@@ -5,9 +5,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+#include <strings.h>
 
 namespace server {
 
@@ -76,6 +79,8 @@ struct HttpServer::Context {
 struct HttpServer::Guarded {
     int fd = -1;
     std::string group;
+    std::string address;
+    bool requested = false; // a request's headers arrived (so the TLS handshake succeeded)
     bool armed = true;
     std::chrono::steady_clock::time_point deadline;
 };
@@ -90,11 +95,20 @@ std::size_t DiscardLimit(std::size_t maxBody) {
 struct HeaderCheck {
     int count = 0;
     std::size_t longest = 0;
+    int contentLengths = 0;
+    bool conflictingLengths = false; // two Content-Length headers that differ: framing is ambiguous
+    std::string contentLength;
 };
 
 MHD_Result CountHeader(void* cls, MHD_ValueKind, const char* key, const char* value) {
     auto* check = static_cast<HeaderCheck*>(cls);
     ++check->count;
+    if (key != nullptr && strcasecmp(key, "Content-Length") == 0) {
+        const std::string v = value ? value : "";
+        if (check->contentLengths++ > 0 && v != check->contentLength)
+            check->conflictingLengths = true;
+        check->contentLength = v;
+    }
     const std::size_t size = std::strlen(key) + (value ? std::strlen(value) : 0);
     if (size > check->longest)
         check->longest = size;
@@ -138,6 +152,18 @@ void CompletedCallback(void* cls, MHD_Connection* connection, void** conCls, MHD
 
 MHD_Result AcceptCallback(void* cls, const sockaddr* addr, socklen_t) {
     return static_cast<HttpServer*>(cls)->OnAcceptPolicy(addr) ? MHD_YES : MHD_NO;
+}
+
+void LibraryLog(void* cls, const char* format, va_list args) {
+    char buffer[512];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::string line = buffer;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    static_cast<HttpServer*>(cls)->LogFailure("http: " + line);
 }
 
 void ConnectionCallback(void* cls, MHD_Connection* connection, void** socketContext,
@@ -201,10 +227,10 @@ void HttpServer::Start() {
         MHD_OPTION_HTTPS_MEM_CERT, options_.certPem.c_str(), MHD_OPTION_THREAD_POOL_SIZE,
         static_cast<unsigned int>(options_.threads), MHD_OPTION_CONNECTION_LIMIT,
         static_cast<unsigned int>(options_.maxConnections), MHD_OPTION_NOTIFY_CONNECTION, &ConnectionCallback,
-        this, MHD_OPTION_LISTEN_BACKLOG_SIZE, 4096u, MHD_OPTION_CONNECTION_TIMEOUT,
-        static_cast<unsigned int>(options_.connectionTimeoutS), MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,
-        MHD_OPTION_NOTIFY_COMPLETED, &CompletedCallback, this, MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u,
-        MHD_OPTION_END);
+        this, MHD_OPTION_EXTERNAL_LOGGER, &LibraryLog, this, MHD_OPTION_LISTEN_BACKLOG_SIZE, 4096u,
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(options_.connectionTimeoutS),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_NOTIFY_COMPLETED, &CompletedCallback, this,
+        MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u, MHD_OPTION_END);
     if (daemon_ == nullptr)
         throw std::runtime_error("cannot start the HTTPS daemon on " + options_.host + ":" +
                                  std::to_string(options_.port));
@@ -301,8 +327,8 @@ void HttpServer::OnConnection(MHD_Connection* connection, void** socketContext, 
         auto* guarded = new Guarded();
         if (const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD))
             guarded->fd = info->connect_fd;
-        if (const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
-            guarded->group = GroupOf(info->client_addr);
+        guarded->address = RemoteAddress(connection);
+        guarded->group = AddressGroup(guarded->address);
         guarded->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.requestTimeoutS);
         std::lock_guard lock(guardMutex_);
         if (auto it = reserved_.find(guarded->group); it != reserved_.end()) {
@@ -319,6 +345,9 @@ void HttpServer::OnConnection(MHD_Connection* connection, void** socketContext, 
     auto* guarded = static_cast<Guarded*>(*socketContext);
     if (guarded == nullptr)
         return;
+    if (!guarded->requested)
+        LogFailure("connection from " + guarded->address +
+                   " closed before a request (TLS failure, time-out or probe)");
     {
         // Before the daemon closes the socket: the reaper never touches a closed one.
         std::lock_guard lock(guardMutex_);
@@ -336,8 +365,38 @@ void HttpServer::SetDeadline(MHD_Connection* connection, bool armed) {
         return;
     auto* guarded = static_cast<Guarded*>(info->socket_context);
     std::lock_guard lock(guardMutex_);
+    guarded->requested = true;
     guarded->armed = armed;
     guarded->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.requestTimeoutS);
+}
+
+void HttpServer::LogFailure(const std::string& line) {
+    // At most a few lines a second: a flood of broken handshakes must not flood the log.
+    constexpr int PerSecond = 5;
+    const std::time_t now = std::time(nullptr);
+    std::string suppressed;
+    {
+        std::lock_guard lock(logMutex_);
+        if (now != logSecond_) {
+            if (logSuppressed_ > 0)
+                suppressed = std::to_string(logSuppressed_) + " more such lines not shown";
+            logSecond_ = now;
+            logLines_ = 0;
+            logSuppressed_ = 0;
+        }
+        if (logLines_ >= PerSecond) {
+            ++logSuppressed_;
+            return;
+        }
+        ++logLines_;
+    }
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    if (!suppressed.empty())
+        std::fprintf(stderr, "%s motocircuit-server: %s\n", stamp, suppressed.c_str());
+    std::fprintf(stderr, "%s motocircuit-server: %s\n", stamp, line.c_str());
 }
 
 void HttpServer::ReaperLoop() {
@@ -398,6 +457,8 @@ bool HttpServer::OnAccess(MHD_Connection* connection, const char* url, const cha
         MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountHeader, &check);
         if (check.count > self->options_.maxHeaders || check.longest > self->options_.maxHeaderBytes)
             return reject(431, "request headers too large");
+        if (check.conflictingLengths)
+            return reject(400, "conflicting Content-Length");
         if (path.size() > self->options_.maxUrlBytes)
             return reject(414, "request path too long");
         if (std::strcmp(method, "GET") != 0 && std::strcmp(method, "PUT") != 0)

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -115,6 +116,8 @@ public:
                   std::size_t* uploadDataSize, void** conCls);
     void OnCompleted(MHD_Connection* connection, void** conCls);
     bool OnAcceptPolicy(const ::sockaddr* addr);
+    // A line on standard error with the time, at most a few a second (the rest counted).
+    void LogFailure(const std::string& line);
     void OnConnection(MHD_Connection* connection, void** socketContext, bool started);
 
 private:
@@ -151,6 +154,10 @@ private:
     std::unordered_set<Guarded*> guarded_;
     std::thread reaper_;
     std::atomic<std::uint64_t> reaped_{0};
+    std::mutex logMutex_;
+    std::time_t logSecond_ = 0;
+    int logLines_ = 0;
+    int logSuppressed_ = 0;
 };
 
 } // namespace server

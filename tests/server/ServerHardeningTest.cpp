@@ -14,13 +14,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 using namespace servertest;
 using Json = nlohmann::json;
@@ -285,6 +290,63 @@ TEST(ServerAccounts, InvitesCreditOnlyForRedeemersWhoHavePlayed) {
     EXPECT_EQ(c.Put(path, "{}", "id=" + redeemer).body, "none");
     EXPECT_EQ(c.Put("game_over", report).body, "ok");
     EXPECT_EQ(c.Put(path, "{}", "id=" + redeemer).body, "ok");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServerSmaller, NamesLoseControlAndDirectionCharactersOnTheBoard) {
+    ServerProcess server;
+    Client c(server);
+    const std::string id = Json::parse(c.Put("client", R"({"name":"x"})").body).at("client_id");
+    const Json report = {
+        {"_id", id}, {"name", "Ev\u202Eil\u0001\u0085\u2066 one\u200F"}, {"trophy", 3}, {"xp", 1}};
+    EXPECT_EQ(c.Put("game_over", report.dump()).body, "ok");
+    const Json board = Json::parse(c.Get("leader_board/0/5/" + id).body);
+    EXPECT_EQ(board.at(1).at("name"), "Evil one");
+}
+
+TEST(ServerSmaller, ConflictingContentLengthsAreRefused) {
+    ServerProcess server;
+    Client c(server);
+    const std::string path = c.ApiPath("client");
+    const Reply two = c.Raw("PUT", path, R"({"name":"a"})", {"Content-Length: 12", "Content-Length: 40"});
+    EXPECT_EQ(two.status, 400) << two.body;
+    const Reply same = c.Raw("PUT", path, R"({"name":"a"})", {"Content-Length: 12", "Content-Length: 12"});
+    EXPECT_EQ(same.status, 200) << same.body;
+}
+
+TEST(ServerSmaller, TlsFailuresAreLoggedWithTimeAndAddressAndRateLimited) {
+    ServerProcess server;
+    const auto colon = server.Address().rfind(':');
+    const int port = std::stoi(server.Address().substr(colon + 1));
+    for (int i = 0; i < 200; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0)
+            ::send(fd, "GET / HTTP/1.0\r\n\r\n", 18, MSG_NOSIGNAL);
+        char buffer[64];
+        ::recv(fd, buffer, sizeof buffer, 0);
+        ::close(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Client c(server);
+    EXPECT_EQ(c.Get("ping").status, 200);
+    std::istringstream err(ReadAll(server.Dir() / "server.err"));
+    int lines = 0, withAddress = 0;
+    for (std::string line; std::getline(err, line);) {
+        if (line.find("listening on") != std::string::npos)
+            continue;
+        ++lines;
+        EXPECT_TRUE(line.size() > 20 && line[4] == '-' && line[10] == 'T' && line[19] == 'Z') << line;
+        withAddress += line.find("127.0.0.1") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GE(withAddress, 1);
+    EXPECT_LE(lines, 60) << "200 broken handshakes must not give a line each";
 }
 
 } // namespace
