@@ -31,6 +31,7 @@ public:
     // Where a stored value that cannot be deciphered or parsed is kept.
     static constexpr const char* ClientIdUnreadableKey = "ClientId-Unreadable";
     static constexpr const char* ClientDataUnreadableKey = "ClientData-Unreadable";
+    static constexpr const char* ClientUNUnreadableKey = "ClientUN-Unreadable";
     // The ids of the server's pending changes applied last (space-separated, newest last).
     static constexpr const char* LaterAppliedKey = "LaterApplied";
 

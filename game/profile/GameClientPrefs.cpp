@@ -94,11 +94,28 @@ void GameClient::SetMainId(const std::string& value) {
 }
 
 std::string GameClient::MainUsername() {
-    return engine::Prefs::GetString(ClientUNKey, "-");
+    if (!engine::Prefs::HasKey(ClientUNKey))
+        return "-";
+    const std::string stored = engine::Prefs::GetString(ClientUNKey, "-");
+    try {
+        return common::Cipher::Decrypt(stored);
+    } catch (const std::exception&) {
+        // Stored in clear by an earlier version: a save code is its invite code, "-" and
+        // digits. Kept, and enciphered from now on.
+        if (stored.find('-') != std::string::npos &&
+            stored.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz"
+                                     "ABCDEFGHIJKLMNOPQRSTUVWXYZ-") == std::string::npos) {
+            SetMainUsername(stored);
+            return stored;
+        }
+        KeepUnreadable(ClientUNKey, ClientUNUnreadableKey, "not a save code");
+        return "-";
+    }
 }
 
 void GameClient::SetMainUsername(const std::string& value) {
-    engine::Prefs::SetString(ClientUNKey, value);
+    // The save code restores the account on any device: stored enciphered, as the profile is.
+    engine::Prefs::SetString(ClientUNKey, common::Cipher::Encrypt(value));
     engine::Prefs::Flush();
 }
 

@@ -57,15 +57,24 @@ TEST_F(GameClientPrefsTest, AccountKeysAndTheirDefaults) {
     GameClient::SetMainId("5f1d2c3b4a5968778695a4b3");
     GameClient::SetMainUsername("rider-save-code");
     GameClient::SetMainNo(1234567);
-    // Written through to the file at once, the id enciphered.
+    // Written through to the file at once, the id and the save code enciphered.
     const std::string onDisk = PrefsFileText();
     EXPECT_EQ(onDisk.find("5f1d2c3b4a5968778695a4b3"), std::string::npos);
-    EXPECT_NE(onDisk.find("rider-save-code"), std::string::npos);
+    EXPECT_EQ(onDisk.find("rider-save-code"), std::string::npos);
+    EXPECT_NE(onDisk.find("ClientUN"), std::string::npos);
 
     engine::Prefs::Open(prefsFile);
     EXPECT_EQ(GameClient::MainId(), "5f1d2c3b4a5968778695a4b3");
     EXPECT_EQ(GameClient::MainUsername(), "rider-save-code");
     EXPECT_EQ(GameClient::MainNo(), 1234567);
+}
+
+TEST_F(GameClientPrefsTest, ASaveCodeStoredInClearIsReadAndEnciphered) {
+    engine::Prefs::SetString(GameClient::ClientUNKey, "AbC12d-18446744073709551615");
+    ReopenPrefs();
+    EXPECT_EQ(GameClient::MainUsername(), "AbC12d-18446744073709551615");
+    EXPECT_EQ(PrefsFileText().find("18446744073709551615"), std::string::npos);
+    EXPECT_EQ(GameClient::MainUsername(), "AbC12d-18446744073709551615");
 }
 
 TEST_F(GameClientPrefsTest, FirstStartSavesTheNewPlayersDocument) {
