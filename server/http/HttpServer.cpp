@@ -345,16 +345,18 @@ void HttpServer::OnConnection(MHD_Connection* connection, void** socketContext, 
     auto* guarded = static_cast<Guarded*>(*socketContext);
     if (guarded == nullptr)
         return;
-    if (!guarded->requested)
-        LogFailure("connection from " + guarded->address +
-                   " closed before a request (TLS failure, time-out or probe)");
+    bool requested = false;
     {
         // Before the daemon closes the socket: the reaper never touches a closed one.
         std::lock_guard lock(guardMutex_);
+        requested = guarded->requested;
         guarded_.erase(guarded);
         if (auto it = perGroup_.find(guarded->group); it != perGroup_.end() && --it->second <= 0)
             perGroup_.erase(it);
     }
+    if (!requested)
+        LogFailure("connection from " + guarded->address +
+                   " closed before a request (TLS failure, time-out or probe)");
     delete guarded;
     *socketContext = nullptr;
 }
