@@ -20,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/LocalAnalyticsLog.h"
+#include "game/cli/GameScreens.h"
 #include "game/cli/GameView.h"
 #include "game/content/BuiltinContent.h"
 #include "game/db/CommonDB.h"
@@ -87,6 +88,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
         }
     }
 
+    InstallGameScreens();
     DesktopHost host;
     AndroidPlugin::MainActivity = &host;
     LocalAnalyticsLog analytics;
