@@ -95,7 +95,7 @@ public:
     Mission_ENDREASON EndReason = Mission_ENDREASON::TimeUp;
     bool Finished = false; // FinishMission ran in this race
     // Game time of the start signal (the race clock's zero), and each bike's race time when it
-    // completed its last lap (negative while it rides on).
+    // completed its last lap, on the clock of TotTime (negative while it rides on).
     double RaceStartTime = -1;
     std::vector<float> BikeFinishTimes; // parallel to Bikes
 
@@ -135,6 +135,11 @@ private:
     engine::Routine StartSequence();
     void GoToSection(int section, const std::string& data);
     void MakeSampleBike();
+    void SettleFinishTimes();
+    static constexpr float kFinishPending = -2.0f; // a bike finished in this frame
+    double m_raceClock = 0; // race time since the start signal, also after the player's finish
+    double m_lapStart = 0;  // the race clock when the player's current lap began
+    int m_lapIndex = 0;
 
     bool m_started = false;
     engine::RoutineId lastStartCoroutin = 0;

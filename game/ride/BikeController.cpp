@@ -25,6 +25,8 @@ namespace {
 
 // Below this speed (km/h) a computer bike easing off the throttle no longer brakes.
 constexpr float kAICrawlSpeed = 10.0f;
+// How far past its own top speed a bike may be carried (downhill, a push), as a factor.
+constexpr float kTopSpeedMargin = 1.1f;
 
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -287,9 +289,15 @@ void BikeController::TickVHP(float delTime) {
         }
     }
 
-    // 5. Measured speed, signed by the direction of travel.
+    // 5. Measured speed, signed by the direction of travel. No bike goes faster than its
+    // figures allow (a long fall or a push would otherwise carry it far beyond them).
     engine::Transform& tr = transform();
-    const glm::vec3 v = MyRigidBody->velocity();
+    glm::vec3 v = MyRigidBody->velocity();
+    const float cap = std::max(Difficulty, 1.0f) * MyBikeIGDB.MaxSpeed * kTopSpeedMargin / 3.6f;
+    if (cap > 0.0f && glm::dot(v, v) > cap * cap) {
+        v *= cap / glm::length(v);
+        MyRigidBody->SetVelocity(v);
+    }
     float raw = glm::length(v) * 3.6f;
     if (glm::dot(v, tr.forward()) < 0.0f)
         raw = -raw;
@@ -395,7 +403,9 @@ void BikeController::CheckGear() {
     const int prevGear = GearNo;
     const float maxSpeed = MyBikeIGDB.MaxSpeed;
     GearRatio = SpeedKMH / maxSpeed;
-    GearNo = static_cast<int>(std::ceil(GearRatio * GearCount + 0.01f));
+    // Past the top speed (downhill, a tow) the bike stays in its top gear.
+    GearNo =
+        std::clamp(static_cast<int>(std::ceil(GearRatio * GearCount + 0.01f)), 1, std::max(GearCount, 1));
 
     float e = 1.0f;
     if (BikeRace::GameMode() != Game_MODE::MissionStarting) {
