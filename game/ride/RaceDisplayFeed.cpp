@@ -1,13 +1,12 @@
 #include "game/ride/RaceDisplayFeed.h"
 
-#include "game/menus/GUIManager.h"
-#include "game/menus/MenuText.h"
+#include "game/core/NumberFormat.h"
 
 #include <algorithm>
 #include <string>
 
 std::string RaceDisplayFeed::FormatN0(double value) {
-    return MenuText::N0(value);
+    return NumberFormat::N0(value);
 }
 
 std::string RaceDisplayFeed::GearLabel(float speedKMH, float shownKMH, int gearNo, int gearCount,
@@ -22,5 +21,5 @@ std::string RaceDisplayFeed::GearLabel(float speedKMH, float shownKMH, int gearN
 }
 
 void RaceDisplayFeed::TimeToMsec(float t, int& mm, int& ss, int& ms) {
-    GUIManager::TimeToMsec(t, mm, ss, ms);
+    NumberFormat::TimeToMsec(t, mm, ss, ms);
 }

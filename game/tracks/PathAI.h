@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class CheckPoint; // the lap trigger component of the race (game/mission)
+class CheckPoint; // the lap trigger component of the race (game/ride)
 class StartPositions;
 class TrackCorridor;
 class Waypoint;
