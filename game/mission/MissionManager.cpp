@@ -483,7 +483,29 @@ void MissionManager::FinishMission(Mission_ENDREASON reason) {
         MissionAssets::Me->matRoad.Speed = 0;
     if (OnFinishMusic)
         OnFinishMusic();
+    HandOverPlayerBike();
     GoToSection(static_cast<int>(SECTION::MissionEnding), std::to_string(static_cast<int>(reason)));
+}
+
+void MissionManager::HandOverPlayerBike() {
+    Bike* bike = PlayerBike;
+    const GameClient* client = GameState::Client.get();
+    if (!bike || !client || bike->AIMode == AI_MODE::AI)
+        return;
+    // The reset starts a new race state; the finished race's stays for the ending screen.
+    const float milage = bike->Milage;
+    const int lap = bike->LapNo, checkpoint = bike->CheckpointNo;
+    Waypoint* next = bike->NextWaypoint;
+    Waypoint* prev = bike->PrevWaypoint;
+    const int lane = bike->WaypointPosIndex;
+    bike->AIMode = AI_MODE::AI;
+    bike->ResetFromDatabase(*client, false, false, client->bike_id, 1.0f);
+    bike->Milage = milage;
+    bike->LapNo = lap;
+    bike->CheckpointNo = checkpoint;
+    bike->NextWaypoint = next;
+    bike->PrevWaypoint = prev;
+    bike->WaypointPosIndex = lane;
 }
 
 void MissionManager::RestartMission() {

@@ -117,6 +117,10 @@ public:
     // Loads the same campaign mission again.
     static void RestartMission();
     void FinishMission(Mission_ENDREASON reason);
+    // After the finish the player's bike rides on under the computer driver (with the
+    // profile's levels, oil and tyres), keeping the finished race's laps and kilometres for
+    // the ending screen. Does nothing when the computer already drives it.
+    void HandOverPlayerBike();
     // The bike's 1-based place in the race order, 0 when it is not in it.
     int MyPosition(const Bike* bike) const;
     void CalcPositions();

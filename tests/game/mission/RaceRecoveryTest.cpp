@@ -3,6 +3,7 @@
 // player last, every bike is put back when it leaves the road, and no bike is ever seen
 // below the baked road or beyond its walls. Positions are checked every frame against the
 // track's corridor; the lap times add up to the race time.
+#include "engine/app/HeadlessRunner.h"
 #include "engine/scene/Transform.h"
 #include "game/db/CommonDB.h"
 #include "game/mission/HeadlessRace.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,3 +86,35 @@ INSTANTIATE_TEST_SUITE_P(Tracks, RaceRecovery, ::testing::Range(1, 9),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });
+
+// The finish hands over: the race goes to the ending section with the reason, the player's bike
+// rides on under the computer driver with its race's laps and kilometres kept.
+TEST(RaceFinish, ThePlayersBikeRidesOnUnderTheComputerDriverIntoTheEndingSection) {
+    HeadlessRace::PrepareEnvironment();
+    std::vector<std::pair<SECTION, std::string>> sections;
+    auto saved = MissionManager::OnGoToSection;
+    MissionManager::OnGoToSection = [&](SECTION s, const std::string& data) {
+        sections.emplace_back(s, data);
+        return false;
+    };
+    HeadlessRaceOptions options;
+    options.MissionUID = MissionOnScene(1);
+    options.LapCount = 1;
+    options.UntilAllFinished = false;
+    HeadlessRace race(options);
+    const HeadlessRaceResult r = race.Run();
+    ASSERT_TRUE(r.Finished);
+    Bike& player = *race.mission().PlayerBike;
+    EXPECT_EQ(player.AIMode, AI_MODE::AI);
+    EXPECT_EQ(player.LapNo, 2) << "the finished race's lap stays";
+    const float milage = player.Milage;
+    EXPECT_GT(milage, 0.9f * r.TrackLengthM / 1000.0f);
+    ASSERT_FALSE(sections.empty());
+    EXPECT_EQ(sections.back().first, SECTION::MissionEnding);
+    EXPECT_EQ(sections.back().second, "1");
+    const glm::vec3 at = player.transform().position();
+    race.runner().RunSeconds(5.0);
+    EXPECT_GT(glm::distance(player.transform().position(), at), 50.0f) << "the bike rides on";
+    EXPECT_GT(player.Milage, milage);
+    MissionManager::OnGoToSection = saved;
+}
