@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/LocalAnalyticsLog.h"
+#include "game/analytics/ZorvanAnalytics.h"
 #include "game/cli/GameView.h"
 #include "game/content/BuiltinContent.h"
 #include "game/db/CommonDB.h"
@@ -25,6 +26,7 @@
 #include "game/host/DesktopHost.h"
 #include "game/input/InputManager.h"
 #include "game/menus/GUIManager.h"
+#include "game/menus/WidgetExit.h"
 #include "game/net/PacketManager.h"
 #include "game/net/ServerManager.h"
 #include "game/profile/GameClient.h"
@@ -81,6 +83,9 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     LocalAnalyticsLog analytics;
     AnalyticsPlatform::Current = &analytics;
     int exitCode = ExitCode::Ok;
+    // The exit popup's Quit ends the game's loop; everything is saved on the way out.
+    bool quit = false;
+    WidgetExit::QuitApplication = [&quit] { quit = true; };
     {
         engine::World world;
         RegisterGameScenes(world, GameSetup{std::string(BuiltinCommonDBInfo()), BuildConfig::BuildNumber,
@@ -106,7 +111,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
         }
         world.scenes().LoadSceneAsync("Loading");
         if (view) {
-            view->loop().Run({}, secondsGiven ? seconds : 0);
+            view->loop().Run([&quit] { return !quit; }, secondsGiven ? seconds : 0);
             if (!screenshot.empty() && !view->loop().Screenshot(screenshot)) {
                 io.err << "play: could not write " << screenshot << "\n";
                 exitCode = ExitCode::Error;
@@ -119,7 +124,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             const auto started = std::chrono::steady_clock::now();
             const int maxFrames = static_cast<int>(seconds / runner.frameTime());
             auto runUntil = [&](const std::function<bool()>& done) {
-                while (!done() && static_cast<int>(runner.framesRun()) < maxFrames) {
+                while (!done() && !quit && static_cast<int>(runner.framesRun()) < maxFrames) {
                     runner.RunFrame();
                     if (!headless)
                         std::this_thread::sleep_until(
@@ -155,6 +160,8 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             }
         }
     }
+    WidgetExit::QuitApplication = nullptr;
+    ZorvanAnalytics::Save();
     engine::Prefs::Flush();
     AnalyticsPlatform::Current = nullptr;
     AndroidPlugin::MainActivity = nullptr;
