@@ -25,6 +25,8 @@ namespace {
 
 // Below this speed (km/h) a computer bike easing off the throttle no longer brakes.
 constexpr float kAICrawlSpeed = 10.0f;
+// The engine's speed on the overrun (off the throttle or braking) as a throttle share.
+constexpr float kOverrunThrottle = 0.6f;
 // How far past its own top speed a bike may be carried (downhill, a push), as a factor.
 constexpr float kTopSpeedMargin = 1.1f;
 
@@ -276,7 +278,9 @@ void BikeController::TickVHP(float delTime) {
             Look.audEngineOn.volume = vol;
             Look.audEngineOff.volume = 1.0f - vol;
             Look.audEngineOn.pitch +=
-                Clamp01(3.0f * delTime) * (BiasPitchRPM + EngineRPM * FacPitchRPM - Look.audEngineOn.pitch);
+                Clamp01(3.0f * delTime) * (BiasPitchRPM + SoundRPM * FacPitchRPM - Look.audEngineOn.pitch);
+            // The overrun sound is the same engine at the same speed.
+            Look.audEngineOff.pitch = Look.audEngineOn.pitch;
         }
         if (MyBoxCollider && MyBikeObject && MyBikeObject->LeanSat != 0.0f) {
             const float share = LeanAngle / MyBikeObject->LeanSat;
@@ -413,6 +417,10 @@ void BikeController::CheckGear() {
         e = FacGearRatio * GearRatio + (std::fabs(SpeedKMH) - b * (GearNo - 1)) / b;
     }
     EngineRPM = BiasRPM + e * (std::max(MyBike->BikeAxisVert, 0.0f) + 0.2f) * FacRPM;
+    // The sound follows the engine, which the rear wheel keeps turning in gear whether the
+    // rider is on the throttle, off it or on the brake: off the throttle it runs a little
+    // lower, never down to idle while the bike is still fast.
+    SoundRPM = BiasRPM + e * (std::max(MyBike->BikeAxisVert, kOverrunThrottle) + 0.2f) * FacRPM;
 
     // A backfire now and then when the player lifts off.
     if (MyBike->AIMode == AI_MODE::Player && !Braking && EngineRPM < 0.8f && EngineRPM - prevRPM < -0.01f) {
