@@ -9,6 +9,7 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/scene/GameObject.h"
@@ -91,6 +92,10 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
         RegisterGameScenes(world, GameSetup{std::string(BuiltinCommonDBInfo()), BuildConfig::BuildNumber,
                                             static_cast<int>(debug)});
         engine::HeadlessRunner runner(world);
+        // A player's game draws from the system's entropy (a new profile's name among other
+        // things); --headless keeps the runner's fixed seed so that its runs repeat.
+        if (!headless)
+            engine::Random::SeedRandomly();
         engine::PhysicsWorld physics(world);
         physics.Install(runner.loop());
         // The window, when one can be made: the game runs in it until it is closed.
