@@ -2,7 +2,9 @@
 // opponent's, the per-bike upgrade tables and the game mode, runs the start
 // of the game from the loaded database to the first home menu, and every
 // later switch between the garage scene "Main Base" and a race scene
-// "Level {0}". Main thread only.
+// "Level {0}". The profiles and the game mode are GameState's statics (game/state),
+// which this class exposes as its own so the tiers below can read them without it. Main
+// thread only.
 #pragma once
 
 #include "engine/scene/AsyncOperation.h"

@@ -130,6 +130,11 @@ private:
     std::uint64_t m_handsFrame = 0;
 };
 
+// Hands the prepared race's player bike to the computer driver, on the player's own bike
+// with its upgrade levels (the hand-over the ending screen does after a finish), before the
+// start. Nothing happens without a player bike.
+void GivePlayerBikeToComputer(MissionManager& manager, const GameClient& client);
+
 // The race command's JSON object: "mission", "seed", "finished", "total_time", "lap_times",
 // "final_place", "bikes" (each "name", "bike_uid", "place", "laps", "distance_km",
 // "top_speed", "recoveries", "finish_time": null for a bike that did not finish). Numbers are rounded to 3
