@@ -22,6 +22,7 @@
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/LocalAnalyticsLog.h"
 #include "game/analytics/ZorvanAnalytics.h"
+#include "game/cli/GameScreens.h"
 #include "game/cli/GameView.h"
 #include "game/content/BuiltinContent.h"
 #include "game/db/CommonDB.h"
@@ -89,6 +90,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
         }
     }
 
+    InstallGameScreens();
     DesktopHost host;
     AndroidPlugin::MainActivity = &host;
     LocalAnalyticsLog analytics;
