@@ -13,6 +13,7 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/LocalAnalyticsLog.h"
+#include "game/analytics/ZorvanAnalytics.h"
 #include "game/cli/GameScreens.h"
 #include "game/cli/GameView.h"
 #include "game/content/BuiltinContent.h"
@@ -98,15 +100,21 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     };
     DesktopHost host(services);
     AndroidPlugin::MainActivity = &host;
-    bool quitRequested = false;
     LocalAnalyticsLog analytics;
     AnalyticsPlatform::Current = &analytics;
     int exitCode = ExitCode::Ok;
+    // The exit popup's Quit ends the game's loop; everything is saved on the way out.
+    bool quit = false;
+    WidgetExit::QuitApplication = [&quit] { quit = true; };
     {
         engine::World world;
         RegisterGameScenes(world, GameSetup{std::string(BuiltinCommonDBInfo()), BuildConfig::BuildNumber,
                                             static_cast<int>(debug)});
         engine::HeadlessRunner runner(world);
+        // A player's game draws from the system's entropy (a new profile's name among other
+        // things); --headless keeps the runner's fixed seed so that its runs repeat.
+        if (!headless)
+            engine::Random::SeedRandomly();
         engine::PhysicsWorld physics(world);
         physics.Install(runner.loop());
         // The window, when one can be made: the game runs in it until it is closed.
@@ -158,9 +166,8 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             // they would on a phone; --headless runs them back to back.
             const auto started = std::chrono::steady_clock::now();
             const int maxFrames = static_cast<int>(seconds / runner.frameTime());
-            WidgetExit::QuitApplication = [&quitRequested] { quitRequested = true; };
             auto runUntil = [&](const std::function<bool()>& done) {
-                while (!done() && !quitRequested && static_cast<int>(runner.framesRun()) < maxFrames) {
+                while (!done() && !quit && static_cast<int>(runner.framesRun()) < maxFrames) {
                     runner.RunFrame();
                     if (!headless)
                         std::this_thread::sleep_until(
@@ -176,9 +183,9 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             if (home && ServerManager::ServerEnabled)
                 runUntil([] { return PacketManager::PacketQueue.empty(); });
 
-            WidgetExit::QuitApplication = nullptr;
-            if (quitRequested) {
-                io.err << "play: the game ended on a host dialog (see the log above)\n";
+            if (quit && !home) {
+                // A host dialog (a locked account, a forced upgrade) or the exit popup ended it.
+                io.err << "play: the game was ended before the home menu (see the log above)\n";
                 exitCode = ExitCode::Error;
             } else if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
                 io.err << "play: no game database could be loaded (see the log above)\n";
@@ -194,12 +201,15 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                        << CommonDB::Bikes.size() << " bikes\n"
                        << "  player:   " << c.name << ", level " << CommonDB::ScoreToLevel(c.trophy) << ", "
                        << c.money.Get() << " oil, " << c.gold.Get() << " gold\n"
-                       << "  bike:     " << CommonDB::Bikes.at(c.bike_id).Name << "\n"
+                       << "  bike:     "
+                       << CommonDB::Bikes.at(static_cast<std::size_t>(c.SelectedBike())).Name << "\n"
                        << "  account:  " << GameClient::MainId()
                        << " (requests waiting for the server: " << PacketManager::PacketQueue.size() << ")\n";
             }
         }
     }
+    WidgetExit::QuitApplication = nullptr;
+    ZorvanAnalytics::Save();
     engine::Prefs::Flush();
     AnalyticsPlatform::Current = nullptr;
     AndroidPlugin::MainActivity = nullptr;
