@@ -183,9 +183,10 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             if (home && ServerManager::ServerEnabled)
                 runUntil([] { return PacketManager::PacketQueue.empty(); });
 
-            if (quit && !home) {
-                // A host dialog (a locked account, a forced upgrade) or the exit popup ended it.
-                io.err << "play: the game was ended before the home menu (see the log above)\n";
+            if (quit) {
+                // Without a window only a host dialog ends the run (a locked account, a forced
+                // upgrade).
+                io.err << "play: the game was ended by a host dialog (see the log above)\n";
                 exitCode = ExitCode::Error;
             } else if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
                 io.err << "play: no game database could be loaded (see the log above)\n";
