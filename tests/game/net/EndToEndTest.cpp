@@ -5,6 +5,7 @@
 #include "tests/game/flow/FlowFixture.h"
 
 #include "game/db/CommonDB.h"
+#include "game/host/DesktopHost.h"
 #include "game/net/LeaderBoardData.h"
 #include "game/net/NetUI.h"
 #include "game/net/RemoteConfigManager.h"
@@ -304,4 +305,57 @@ TEST(RemoteConfig, AStartWithoutAServerKeepsTheDefaultsAndSaysItFailed) {
     const auto values = RemoteConfigManager::Parse(R"({"db_name":"A.info","n":3})");
     ASSERT_TRUE(values);
     EXPECT_EQ(values->size(), 1u);
+}
+
+namespace {
+// Runs "motocircuit-server admin --data DIR ARGS..." to its end; its exit status.
+int RunAdmin(const std::filesystem::path& data, std::vector<std::string> args) {
+    std::vector<std::string> all{MC_SERVER_BINARY, "admin", "--data", data.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, MC_SERVER_BINARY, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct QuitRecorder : DesktopServices {
+    void Toast(const std::string&) override {}
+    int Ask(const std::string& title, const std::string& content,
+            const std::vector<std::string>& buttons) override {
+        dialogs.push_back(title + "|" + content);
+        dialogButtons = buttons;
+        return 0;
+    }
+    bool OpenURL(const std::string&) override { return true; }
+    bool SetClipboard(const std::string&) override { return true; }
+    void Quit() override { ++quits; }
+    std::vector<std::string> dialogs, dialogButtons;
+    int quits = 0;
+};
+} // namespace
+
+TEST_F(EndToEndTest, ALockedAccountSeesItsDialogAndTheGameEnds) {
+    ASSERT_TRUE(StartToHome());
+    ASSERT_TRUE(Drained());
+    const std::string id = GameClient::MainId();
+    Stop();
+    ASSERT_EQ(RunAdmin(serverData, {"lock", id}), 0);
+
+    QuitRecorder services;
+    DesktopHost desktop(services);
+    AndroidPlugin::MainActivity = &desktop;
+    StartToHome();
+    const bool ended = Run([&services] { return services.quits > 0; });
+    AndroidPlugin::MainActivity = &host;
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(services.dialogs.size(), 1u);
+    EXPECT_EQ(services.dialogs[0], id + "|" + GameDic::tr(Dic::account_locked));
+    EXPECT_EQ(services.dialogButtons, std::vector<std::string>{GameDic::tr(Dic::sys_ok)});
+    EXPECT_NE(services.dialogButtons[0], "sys_ok");
 }
