@@ -13,7 +13,8 @@ void SdlDesktopServices::Toast(const std::string& text) {
 
 int SdlDesktopServices::Ask(const std::string& title, const std::string& content,
                             const std::vector<std::string>& buttons) {
-    engine::Log::Info("[dialog] " + title + ": " + content);
+    // The title is left out: the locked account's dialog is titled with the client id.
+    engine::Log::Info("[dialog] " + content);
     if (!HasWindow)
         return -1;
     std::vector<SDL_MessageBoxButtonData> data;

@@ -15,26 +15,6 @@ std::string Text(const HostArgs& args, std::size_t i) {
 
 } // namespace
 
-std::string DesktopHost::Describe(const std::string& method, const HostArgs& args) {
-    std::string text = method + "(";
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i)
-            text += ", ";
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    text += "\"" + v + "\"";
-                else if constexpr (std::is_same_v<T, bool>)
-                    text += v ? "true" : "false";
-                else
-                    text += std::to_string(v);
-            },
-            args[i]);
-    }
-    return text + ")";
-}
-
 std::string DesktopHost::StorePage(const std::string& store, const std::string& bundleId) {
     if (bundleId.empty())
         return {};
@@ -77,7 +57,9 @@ void DesktopHost::Open(const std::string& url) {
 }
 
 void DesktopHost::Call(const std::string& method, const HostArgs& args) {
-    engine::Log::Info("[host] " + Describe(method, args));
+    // Only the method: its arguments can carry the client id (the locked dialog's title) or an
+    // invitation with the player's code.
+    engine::Log::Info("[host] " + method);
     if (method == "showToast") {
         m_services.Toast(Text(args, 0));
     } else if (method == "showExitMessage") {
@@ -113,8 +95,8 @@ void DesktopHost::Call(const std::string& method, const HostArgs& args) {
     }
 }
 
-std::string DesktopHost::CallStaticText(const std::string& method, const HostArgs& args) {
-    engine::Log::Info("[host] " + Describe(method, args));
+std::string DesktopHost::CallStaticText(const std::string& method, const HostArgs&) {
+    engine::Log::Info("[host] " + method);
     // A desktop keeps no host key values.
     return {};
 }

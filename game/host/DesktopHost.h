@@ -31,7 +31,6 @@ public:
     std::string CallStaticText(const std::string& method, const HostArgs& args) override;
     bool CallStaticBool(const std::string& method, const HostArgs& args) override;
 
-    static std::string Describe(const std::string& method, const HostArgs& args);
     // The web page of an app in a store ("GooglePlay", "CafeBazaar", "Myket", "AppleStore");
     // empty for an unknown store or an empty id.
     static std::string StorePage(const std::string& store, const std::string& bundleId);
