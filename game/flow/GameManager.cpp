@@ -141,19 +141,20 @@ void GameManager::QueueFirstProfileRequest(bool hadClientId) {
             // The device copy is lost; fetch the server's before anything is pushed,
             // so the server's copy is never replaced by defaults.
             std::shared_ptr<GameClient> client = Client;
-            PacketManager::ClientLoad(clientId, client.get(), [client](const std::optional<std::string>& answer) {
-                // The server's copy has arrived (or the server has none): it is the profile
-                // now; save it, then updates flow again. Without an answer the hold stays,
-                // and the next start asks again.
-                const bool noRecord = answer && *answer == "none";
-                if (client->client_id.empty() && !noRecord)
-                    return;
-                client->StoredProfileUnreadable = false;
-                client->SaveToPrefs();
-                engine::Prefs::Flush();
-                if (client == GameManager::Client)
-                    PacketManager::ClientUpdate();
-            });
+            PacketManager::ClientLoad(clientId, client.get(),
+                                      [client](const std::optional<std::string>& answer) {
+                                          // The server's copy has arrived (or the server has none): it is the
+                                          // profile now; save it, then updates flow again. Without an answer
+                                          // the hold stays, and the next start asks again.
+                                          const bool noRecord = answer && *answer == "none";
+                                          if (client->client_id.empty() && !noRecord)
+                                              return;
+                                          client->StoredProfileUnreadable = false;
+                                          client->SaveToPrefs();
+                                          engine::Prefs::Flush();
+                                          if (client == GameManager::Client)
+                                              PacketManager::ClientUpdate();
+                                      });
             return;
         }
         PacketManager::ClientUpdate();

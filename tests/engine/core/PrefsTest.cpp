@@ -1,9 +1,9 @@
 #include "engine/core/Prefs.h"
 
-#include "tests/support/TempFolder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "tests/support/TempFolder.h"
 
 #include <climits>
 #include <cmath>

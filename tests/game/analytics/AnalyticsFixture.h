@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 
 class AnalyticsFixture : public ::testing::Test {
 protected:
