@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -215,7 +216,7 @@ const std::set<std::string> kBar = {"value", "direction", "foreground", "thumb"}
 const std::map<std::string, std::set<std::string>> kTypes = [] {
     auto join = [](std::initializer_list<const std::set<std::string>*> parts,
                    std::set<std::string> extra = {}) {
-        std::set<std::string> s = extra;
+        std::set<std::string> s = std::move(extra);
         for (auto* p : parts)
             s.insert(p->begin(), p->end());
         return s;

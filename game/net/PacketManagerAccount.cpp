@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -231,7 +232,7 @@ void PacketManager::ClientChangeName(const std::string& newName) {
 void PacketManager::ClientLoad(const std::string& clientId, GameClient* loadedClient, PacketCallback func) {
     AddPacket(Packet(
         "GET", PacketType::Online, "client_id/" + clientId, std::nullopt, std::nullopt,
-        [loadedClient, func](const std::optional<std::string>& answer) {
+        [loadedClient, func = std::move(func)](const std::optional<std::string>& answer) {
             if (answer && answer->rfind("locked", 0) == 0) {
                 if (func)
                     func(answer);
