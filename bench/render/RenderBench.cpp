@@ -30,10 +30,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "game/cameras/CamSmoothFollowRevised.h"
+#include "game/cameras/MissionCameras.h"
 #include "game/cli/GameView.h"
 #include "game/db/CommonDB.h"
 #include "game/mission/HeadlessRace.h"
-#include "game/mission/MissionCameras.h"
 
 namespace {
 

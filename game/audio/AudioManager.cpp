@@ -10,6 +10,7 @@
 #include "game/audio/GameClips.h"
 #include "game/menus/GUIManager.h"
 #include "game/mission/MissionAssets.h"
+#include "game/mission/MissionManager.h"
 #include "game/settings/GameSettings.h"
 
 #include <algorithm>
@@ -27,6 +28,11 @@ bool AudioManager::MenusWantSilence() {
 
 void AudioManager::Awake() {
     Me = this;
+    // The race sits below the sound and asks for its finish music through this hook.
+    MissionManager::OnFinishMusic = [] {
+        if (AudioManager::Me)
+            AudioManager::Me->PlayFinishMusic();
+    };
     if (!clipGathered)
         clipGathered = GameClip("clipGathered");
     auto& gathered = gameObject().AddComponent<engine::AudioSource>();

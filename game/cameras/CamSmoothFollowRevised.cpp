@@ -5,9 +5,9 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/cameras/CameraMath.h"
-#include "game/flow/GameManager.h"
 #include "game/ride/Bike.h"
 #include "game/settings/GameSettings.h"
+#include "game/state/GameState.h"
 
 #include <cmath>
 
@@ -51,7 +51,7 @@ void CamSmoothFollowRevised::Place(float dt) {
     const float a = Lean();
     OffsetX = OffsetMove * a;
 
-    if (GameManager::GameMode == Game_MODE::MissionEnding && MyBike->CamFinishOffset) {
+    if (GameState::GameMode == Game_MODE::MissionEnding && MyBike->CamFinishOffset) {
         engine::Transform& finish = *MyBike->CamFinishOffset;
         glm::vec3 p = finish.localPosition();
         p.x = OffsetX + OffsetEnding;

@@ -5,7 +5,6 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/cameras/CameraMath.h"
-#include "game/menus/GUIManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +12,6 @@
 using CameraMath::Clamp01;
 
 namespace {
-
-// The menu manager's current section, whichever way the manager keeps it.
-template <class G> SECTION SectionOf(const G* g) {
-    if constexpr (requires { G::CurrentSectionValue(); })
-        return G::CurrentSectionValue();
-    else
-        return g->CurrentSection;
-}
 
 float Towards(float value, float goal, float rate, float dt) {
     return value + Clamp01(rate * dt) * (goal - value);
@@ -41,7 +32,10 @@ void MainBaseCamera::ChangeState() {
 }
 
 SECTION MainBaseCamera::CurrentSection() const {
-    return GUIManager::Me ? SectionOf(GUIManager::Me) : StandaloneSection;
+    if (MenuSection)
+        if (const std::optional<SECTION> section = MenuSection())
+            return *section;
+    return StandaloneSection;
 }
 
 void MainBaseCamera::Update() {

@@ -9,11 +9,12 @@
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/scene/Component.h"
-#include "game/menus/MenuTypes.h"
+#include "game/state/MenuTypes.h"
 
 #include <glm/glm.hpp>
 
 #include <functional>
+#include <optional>
 
 namespace engine {
 class Camera;
@@ -50,6 +51,9 @@ public:
     std::function<bool()> IsLeftContainerClosed;
     // The section shown when there is no menu manager (the garage on its own).
     SECTION StandaloneSection = SECTION::None;
+    // The menu manager's current section, nothing while there is no manager; game/menus
+    // installs this.
+    static inline std::function<std::optional<SECTION>()> MenuSection;
 
     void ChangeState();
     SECTION CurrentSection() const;

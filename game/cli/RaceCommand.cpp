@@ -14,13 +14,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/cameras/CamSmoothFollowRevised.h"
+#include "game/cameras/MissionCameras.h"
 #include "game/cli/CommandArgs.h"
 #include "game/cli/GameView.h"
 #include "game/input/InputManager.h"
 #include "game/input/MenuCalls.h"
 #include "game/menus/GUIManager.h"
 #include "game/mission/HeadlessRace.h"
-#include "game/mission/MissionCameras.h"
 #include "game/mission/MissionManager.h"
 
 #include <algorithm>

@@ -7,10 +7,11 @@
 #include "game/analytics/ZorvanDebug.h"
 #include "game/db/CommonDB.h"
 #include "game/events/EventPicture.h"
-#include "game/flow/GameManager.h"
 #include "game/menus/GUIManager.h"
+#include "game/net/PacketManager.h"
 #include "game/net/ServerManager.h"
 #include "game/profile/GameClient.h"
+#include "game/state/GameState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,15 +87,23 @@ void EventManager::OnDestroy() {
         Me = nullptr;
 }
 
+void EventManager::Load(const std::vector<std::string>& events) {
+    EventManager* manager = Me;
+    if (!manager && PacketManager::Me)
+        manager = &PacketManager::Me->gameObject().AddComponent<EventManager>();
+    if (manager)
+        manager->ResetFromDB(events);
+}
+
 bool EventManager::ConditionHolds(const std::string& condition) {
-    const int version = GameManager::Me ? GameManager::Me->Version : CommonDB::BuildNumber();
+    const int version = CommonDB::BuildNumber(); // the game manager's Version while one runs
     if (condition == "hasLastVer")
         return version >= CommonDB::RecomandedVersion;
     if (condition == "!hasLastVer")
         return version < CommonDB::RecomandedVersion;
     if (condition == "giftCode") {
         const std::string code = Lower(CommonDB::GiftCode);
-        const std::string used = GameManager::Client ? Lower(GameManager::Client->gift_code) : std::string();
+        const std::string used = GameState::Client ? Lower(GameState::Client->gift_code) : std::string();
         return code != "none" && code != used;
     }
     if (condition == "rateUs")

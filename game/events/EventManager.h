@@ -27,6 +27,8 @@ public:
     // AdditionalInfo, ButtonText, ButtonPosX). No events before the second session. A
     // malformed row throws std::runtime_error; the events accepted before it stay.
     void ResetFromDB(const std::vector<std::string>& events);
+    // A loaded event list: the current manager's, or one made on the request queue's object.
+    static void Load(const std::vector<std::string>& events);
     // One more picture has arrived; the last one opens the start popup.
     void TexrureLoaded();
 

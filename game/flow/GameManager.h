@@ -10,6 +10,8 @@
 #include "game/analytics/DebugMODE.h"
 #include "game/db/BikesIGDB.h"
 #include "game/mission/MissionManager.h"
+#include "game/net/ServerManager.h"
+#include "game/state/GameState.h"
 
 #include <memory>
 #include <string>
@@ -22,20 +24,15 @@ namespace engine {
 class GameObject;
 }
 
-enum class Game_MODE { MainBase = 0, MissionStarting = 1, MissionAction = 2, MissionEnding = 3 };
 enum class STH_WRONG { Toast = 0, Log = 1, Warning = 2, Error = 3, ForceExit = 4 };
 enum class CHECK4 { Bikes = 0, Missions = 1 };
 
-class GameManager : public engine::ComponentT<GameManager> {
+class GameManager : public engine::ComponentT<GameManager>, public GameState, public BootstrapClient {
 public:
-    // --- process-wide state ---
+    // --- process-wide state (and GameState's: Client, Opponent, GameMode, IsOnSplashScreen) ---
     static inline GameManager* Me = nullptr;
     static inline bool AllDataGatheredFromServer = false;
-    static inline bool IsOnSplashScreen = true;
-    static inline std::shared_ptr<GameClient> Client;
-    static inline std::shared_ptr<GameClient> Opponent;
     static inline std::vector<MainObject*> MainObjects;
-    static inline Game_MODE GameMode = Game_MODE::MainBase;
     static inline std::shared_ptr<engine::AsyncOperation> AsyncOpMainBase;
     static inline std::shared_ptr<engine::AsyncOperation> AsyncOpMission;
     static inline float LoadingStepWeight = 0.2f;
@@ -53,9 +50,10 @@ public:
     GameManager();
 
     // Called once by the bootstrap when it is created.
-    void Init();
+    void Init() override;
     // Called by the bootstrap once the database is loaded.
-    void EnableMainObjects();
+    void EnableMainObjects() override;
+    bool InDebugMode() const override { return DebugMode > DebugMODE::NoDebug; }
     // Finalises the profile and starts loading the garage.
     void MainClientLoadFinished();
     void LoadMainBase();
@@ -66,10 +64,6 @@ public:
     void ShowLevelUpDialog();
     bool IsModelAvailable(CHECK4 checkFor, int uid) const;
     void RefreshGraphicsQuality();
-
-    // Whole seconds since 1 January 2016 on the server's clock.
-    static int CurrentTimeRough();
-    static int& ServerClientTimeDifference();
 
     // Clears the process-wide state (a fresh start; tests).
     static void ResetStatics();
@@ -83,4 +77,6 @@ protected:
 private:
     void QueueFirstProfileRequest(bool hadClientId);
     void InstallDatabaseHooks();
+    // The hooks through which the ride and the requests below reach this manager.
+    static void InstallLowerTierHooks();
 };

@@ -7,6 +7,7 @@
 #include "game/analytics/ZorvanDebug.h"
 #include "game/cameras/MainBaseCamera.h"
 #include "game/flow/GameManager.h"
+#include "game/menus/MainBaseLink.h"
 #include "game/mission/MissionManager.h"
 #include "game/profile/GameClient.h"
 #include "game/ride/Bike.h"
@@ -15,6 +16,12 @@
 
 #include <exception>
 #include <string>
+
+void MainBaseManager::Awake() {
+    Me = this;
+    // The menus sit below the garage and reach its camera through this hook.
+    MainBaseLink::CameraSource = [] { return MainBaseManager::Me ? MainBaseManager::Me->Camera : nullptr; };
+}
 
 void MainBaseManager::Start() {
     engine::Transform* target = Camera && Camera->PromoTarget ? Camera->PromoTarget : Stand;

@@ -34,7 +34,7 @@ public:
     void ResetFromDB(int curBikeUid);
 
 protected:
-    void Awake() override { Me = this; }
+    void Awake() override;
     void Start() override;
     void OnDestroy() override {
         if (Me == this)

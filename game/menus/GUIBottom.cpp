@@ -4,9 +4,9 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
-#include "game/flow/GameColors.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
+#include "game/menus/GameColors.h"
 #include "game/menus/MenuFind.h"
 
 namespace {

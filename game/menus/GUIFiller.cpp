@@ -5,11 +5,11 @@
 #include "engine/ui/UIKit.h"
 #include "engine/ui/UILabel.h"
 #include "game/db/CommonDB.h"
-#include "game/flow/GameManager.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/GUITopContainer.h"
 #include "game/menus/MenuText.h"
 #include "game/profile/GameClient.h"
+#include "game/state/GameState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,7 @@ float GUIFiller::Glide(float shown, float target, float dt) {
 }
 
 void GUIFiller::Update() {
-    const GameClient* client = GameManager::Client.get();
+    const GameClient* client = GameState::Client.get();
     if (!client)
         return;
     const float dt = engine::Time::deltaTime();
@@ -56,7 +56,7 @@ void GUIFiller::Update() {
 }
 
 void GUIFiller::UpdateClientLevel() {
-    const GameClient* client = GameManager::Client.get();
+    const GameClient* client = GameState::Client.get();
     GUITopContainer* top = TopBar();
     if (!client || !top || !top->lblClientLevel)
         return;
@@ -65,7 +65,7 @@ void GUIFiller::UpdateClientLevel() {
 }
 
 void GUIFiller::UpdateClientName() {
-    const GameClient* client = GameManager::Client.get();
+    const GameClient* client = GameState::Client.get();
     if (!client)
         return;
     const std::string name = GUIManager::LangFix(client->name);

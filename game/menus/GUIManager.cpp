@@ -8,6 +8,7 @@
 #include "game/analytics/ZorvanDebug.h"
 #include "game/cameras/MainBaseCamera.h"
 #include "game/input/GUIFreeTouch.h"
+#include "game/input/MenuCalls.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIBottom.h"
 #include "game/menus/GUIFiller.h"
@@ -16,48 +17,12 @@
 #include "game/menus/MenuShell.h"
 #include "game/menus/MenuWidget.h"
 #include "game/menus/WidgetToast.h"
+#include "game/mission/MissionManager.h"
 
 #include <algorithm>
 #include <cmath>
-
-const char* SectionName(SECTION section) {
-    static const char* const names[] = {
-        "None",        "SplashScreen",    "Home",          "BikeShop",      "SelectMission",
-        "LoadMission", "MissionStarting", "MissionAction", "MissionEnding", "Setting",
-        "Pause",       "Garage",          "OnlineMission"};
-    auto i = static_cast<int>(section);
-    return i >= 0 && i <= 12 ? names[i] : "?";
-}
-
-const char* PopupName(POPUP popup) {
-    static const char* const names[] = {"None",
-                                        "Exit",
-                                        "BuyGold",
-                                        "BuyAmmo",
-                                        "ChangeName",
-                                        "LevelUp",
-                                        "DailyChallengePopup",
-                                        "DailyChallengeFinishedPopup",
-                                        "InviteCode",
-                                        "FillEnergy",
-                                        "GiftCode",
-                                        "StartPopup",
-                                        "LeaderBoard",
-                                        "Pause_Setting",
-                                        "Pause_Exit",
-                                        "UnlockSooner",
-                                        "MissionInfo",
-                                        "VideoReward",
-                                        "ClientProperties",
-                                        "SaveRestore",
-                                        "FillEngineTyre",
-                                        "FreeGold",
-                                        "MissionType",
-                                        "OnlineSearch",
-                                        "PrivacyPolicy"};
-    auto i = static_cast<int>(popup);
-    return i >= 0 && i <= 24 ? names[i] : "?";
-}
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -66,10 +31,60 @@ void SetWidgetObjectActive(MenuWidget* widget, bool active) {
         widget->gameObject().SetActive(active);
 }
 
+// The controls' calls (MenuCalls): whichever manager is current.
+class CurrentMenus final : public MenuCallTarget {
+public:
+    void GoBack() override {
+        if (GUIManager::Me)
+            GUIManager::GoBacK();
+    }
+    void FreeTouchBeginMove(const glm::vec2& screenPos) override {
+        if (GUIManager::Me)
+            GUIManager::Me->FreeTouch_BeginMove(screenPos);
+    }
+    void FreeTouchMove(const glm::vec2& smoothAxis, const glm::vec2& exactDelta,
+                       const glm::vec2& screenPos) override {
+        if (GUIManager::Me)
+            GUIManager::Me->FreeTouch_Move(smoothAxis, exactDelta, screenPos);
+    }
+    void FreeTouchEndMove(const glm::vec2& screenPos, const glm::vec2& finalValue) override {
+        if (GUIManager::Me)
+            GUIManager::Me->FreeTouch_EndMove(screenPos, finalValue);
+    }
+    void FreeTouchZoom(float sqrDistant) override {
+        if (GUIManager::Me)
+            GUIManager::Me->FreeTouch_Zoom(sqrDistant);
+    }
+    void FreeTouchTap(const glm::vec2& screenPos) override {
+        if (GUIManager::Me)
+            GUIManager::Me->FreeTouch_Tap(screenPos);
+    }
+};
+
+CurrentMenus currentMenus;
+
+// The controls, the cameras and the race sit below the menus and reach the current manager
+// through these hooks; each answers "no menus" while there is none.
+void InstallHooks() {
+    MenuCalls::Menus = &currentMenus;
+    MainBaseCamera::MenuSection = []() -> std::optional<SECTION> {
+        if (!GUIManager::Me)
+            return std::nullopt;
+        return GUIManager::CurrentSectionValue();
+    };
+    MissionManager::OnGoToSection = [](SECTION section, const std::string& data) {
+        if (!GUIManager::Me)
+            return false;
+        GUIManager::GoToSection(section, data);
+        return true;
+    };
+}
+
 } // namespace
 
 void GUIManager::Awake() {
     Me = this;
+    InstallHooks();
     // Translated interface texts are shaped for display like every other text.
     GameLang::TextForDisplay = [](const std::string& text) { return LangFix(text); };
     if (SectionStructs.empty() && PopupStructs.empty())

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/menus/MenuTypes.h"
+#include "game/state/MenuTypes.h"
 
 #include <glm/glm.hpp>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/menus/MenuTypes.h"
+#include "game/state/MenuTypes.h"
 
 class GUISectionButton : public engine::ComponentT<GUISectionButton> {
 public:

@@ -2,13 +2,12 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/cameras/MainBaseCamera.h"
-#include "game/flow/MainBaseManager.h"
 #include "game/menus/GUIManager.h"
 
 namespace MainBaseLink {
 
 MainBaseCamera* Camera() {
-    return MainBaseManager::Me ? MainBaseManager::Me->Camera : nullptr;
+    return CameraSource ? CameraSource() : nullptr;
 }
 
 void SetGarageVisible(bool visible) {

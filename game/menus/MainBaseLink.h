@@ -1,10 +1,16 @@
-// The menus' only door to the garage scene: its manager (MainBaseManager::Me, none outside the
-// base scene) and the showcase camera it holds.
+// The menus' only door to the garage scene: the showcase camera its manager holds (none outside
+// the base scene). The garage's manager (game/flow) sits above the menus and installs
+// CameraSource.
 #pragma once
+
+#include <functional>
 
 class MainBaseCamera;
 
 namespace MainBaseLink {
+
+// The garage manager's camera, or nullptr; empty until a garage manager wakes.
+inline std::function<MainBaseCamera*()> CameraSource;
 
 // The garage camera, or nullptr when the main base is not loaded.
 MainBaseCamera* Camera();

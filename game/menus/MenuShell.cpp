@@ -16,10 +16,12 @@
 #include "game/menus/GUITopContainer.h"
 #include "game/menus/MenuFind.h"
 #include "game/menus/MenuLayouts.h"
+#include "game/menus/MenuScreens.h"
 #include "game/menus/WidgetExit.h"
 #include "game/menus/WidgetToast.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -61,6 +63,38 @@ void CloseButtons(engine::GameObject& screen) {
         MenuFind::OnClick(screen, name, [] { GUIManager::GoBacK(); });
 }
 
+// The shell's own screen of a section nobody installed: the splash, home and loading screens,
+// one plain screen shared by the shop and the garage, and a plain screen for each other section.
+// The race screens come later (game/hud fills their rows).
+MenuWidget* ShellSection(SECTION section, engine::GameObject& root, MenuWidget*& showcase) {
+    switch (section) {
+    case SECTION::SplashScreen: {
+        auto& splash = Screen<FadingWidget>(root, "splash");
+        splash.gameObject().AddComponent<ShellProgress>().Splash = true;
+        return &splash;
+    }
+    case SECTION::Home:
+        return &Screen<FadingWidget>(root, "home");
+    case SECTION::LoadMission: {
+        auto& loading = Screen<FadingWidget>(root, "loading");
+        loading.gameObject().AddComponent<ShellProgress>().Splash = false;
+        return &loading;
+    }
+    case SECTION::BikeShop:
+    case SECTION::Garage:
+        if (!showcase)
+            showcase = &Screen<FadingWidget>(root, "screen");
+        return showcase;
+    case SECTION::MissionStarting:
+    case SECTION::MissionAction:
+    case SECTION::Pause:
+    case SECTION::None:
+        return nullptr;
+    default:
+        return &Screen<FadingWidget>(root, "screen");
+    }
+}
+
 } // namespace
 
 namespace MenuShell {
@@ -88,46 +122,62 @@ engine::GameObject& EnsureRoot(GUIManager& gui) {
 void Build(GUIManager& gui) {
     engine::GameObject& root = EnsureRoot(gui);
 
-    // Sections, the splash first: its row times the very first show.
-    auto& splash = Screen<FadingWidget>(root, "splash");
-    splash.gameObject().AddComponent<ShellProgress>().Splash = true;
-    auto& home = Screen<FadingWidget>(root, "home");
-    auto& showcase = Screen<FadingWidget>(root, "screen"); // shop and garage share one screen
-    auto& selectMission = Screen<FadingWidget>(root, "screen");
-    auto& loading = Screen<FadingWidget>(root, "loading");
-    loading.gameObject().AddComponent<ShellProgress>().Splash = false;
-    auto& ending = Screen<FadingWidget>(root, "screen");
-    auto& setting = Screen<FadingWidget>(root, "screen");
-    auto& online = Screen<FadingWidget>(root, "screen");
-    gui.SectionStructs = {
-        {"Splash", SECTION::SplashScreen, &splash, SECTION::None, true},
-        {"Home", SECTION::Home, &home, SECTION::None, true},
-        {"Bike Shop", SECTION::BikeShop, &showcase, SECTION::Home, true},
-        {"Select Mission", SECTION::SelectMission, &selectMission, SECTION::Home, true},
-        {"Load Mission", SECTION::LoadMission, &loading, SECTION::None, false},
-        {"Mission Starting", SECTION::MissionStarting, nullptr, SECTION::None, false},
-        {"Mission Action", SECTION::MissionAction, nullptr, SECTION::None, false},
-        {"Mission Ending", SECTION::MissionEnding, &ending, SECTION::None, false},
-        {"Setting", SECTION::Setting, &setting, SECTION::Home, true},
-        {"Pause", SECTION::Pause, nullptr, SECTION::MissionAction, false},
-        {"Garage", SECTION::Garage, &showcase, SECTION::Home, true},
-        {"Online Mission", SECTION::OnlineMission, &online, SECTION::Home, true},
+    // Sections, the splash first: its row times the very first show. Each screen is built in
+    // row order, from its installed builder (MenuScreens) or else the shell's own.
+    struct Row {
+        const char* name;
+        SECTION section;
+        SECTION back;
+        bool garageCam;
     };
+    static constexpr Row rows[] = {
+        {"Splash", SECTION::SplashScreen, SECTION::None, true},
+        {"Home", SECTION::Home, SECTION::None, true},
+        {"Bike Shop", SECTION::BikeShop, SECTION::Home, true},
+        {"Select Mission", SECTION::SelectMission, SECTION::Home, true},
+        {"Load Mission", SECTION::LoadMission, SECTION::None, false},
+        {"Mission Starting", SECTION::MissionStarting, SECTION::None, false},
+        {"Mission Action", SECTION::MissionAction, SECTION::None, false},
+        {"Mission Ending", SECTION::MissionEnding, SECTION::None, false},
+        {"Setting", SECTION::Setting, SECTION::Home, true},
+        {"Pause", SECTION::Pause, SECTION::MissionAction, false},
+        {"Garage", SECTION::Garage, SECTION::Home, true},
+        {"Online Mission", SECTION::OnlineMission, SECTION::Home, true},
+    };
+    std::map<const MenuScreens::Builder*, MenuWidget*> built; // builders shared by sections
+    MenuWidget* showcase = nullptr;                           // the shell's shop and garage screen
+    gui.SectionStructs.clear();
+    for (const Row& row : rows) {
+        MenuWidget* widget = nullptr;
+        if (const MenuScreens::Builder* build = MenuScreens::SectionBuilder(row.section)) {
+            auto [it, first] = built.try_emplace(build, nullptr);
+            if (first)
+                it->second = (*build)(root);
+            widget = it->second;
+        } else {
+            widget = ShellSection(row.section, root, showcase);
+        }
+        gui.SectionStructs.push_back({row.name, row.section, widget, row.back, row.garageCam});
+    }
 
-    // Popups: the exit confirmation, and a dialog frame for each of the others until their
-    // screens exist.
+    // Popups: installed screens, the exit confirmation, and a dialog frame for each of the others
+    // until their screens exist.
     gui.PopupStructs.clear();
     for (int p = 1; p <= static_cast<int>(POPUP::PrivacyPolicy); ++p) {
         const auto popup = static_cast<POPUP>(p);
         MenuWidget* widget = nullptr;
-        if (popup == POPUP::Exit) {
-            auto& exit = Screen<WidgetExit>(root, "exit");
-            MenuFind::OnClick(exit.gameObject(), "btnExit", [&exit] { exit.btnExit_Clicked(); });
-            widget = &exit;
+        if (const MenuScreens::Builder* build = MenuScreens::PopupBuilder(popup)) {
+            widget = (*build)(root);
         } else {
-            widget = &Screen<FadingWidget>(root, "popup");
+            if (popup == POPUP::Exit) {
+                auto& exit = Screen<WidgetExit>(root, "exit");
+                MenuFind::OnClick(exit.gameObject(), "btnExit", [&exit] { exit.btnExit_Clicked(); });
+                widget = &exit;
+            } else {
+                widget = &Screen<FadingWidget>(root, "popup");
+            }
+            CloseButtons(widget->gameObject());
         }
-        CloseButtons(widget->gameObject());
         gui.PopupStructs.push_back({PopupName(popup), popup, widget, POPUP::None});
     }
 

@@ -1,9 +1,9 @@
 // The game's menus as built from the layouts: the UI root with its camera, the menu chrome (top
 // border, top bar, bottom bar), the toast, the frame-rate display, the splash, home, loading and
-// exit screens, and a row for every section and popup. Screens that other parts of the game
-// build later (the race screens) get rows without a widget, filled by
-// GUIManager::SetSectionWidget; screens without behaviour of their own yet are plain fading
-// panels.
+// exit screens, and a row for every section and popup. A screen installed in MenuScreens (by
+// the screen families above the menus) takes its section's or popup's place. Screens that other
+// parts of the game build later (the race screens) get rows without a widget, filled by
+// GUIManager::SetSectionWidget; the other screens nobody installed are plain fading panels.
 #pragma once
 
 class GUIManager;

@@ -10,7 +10,7 @@
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/scene/Component.h"
-#include "game/menus/MenuTypes.h"
+#include "game/state/MenuTypes.h"
 
 #include <deque>
 #include <string>

@@ -1,12 +1,12 @@
 // The text and time statics of GUIManager, and the shaping step they use.
 #include "game/menus/TextFormat.h"
 
+#include "game/core/NumberFormat.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
 
 #include <fribidi.h>
 
-#include <climits>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -44,19 +44,6 @@ std::string D2(long long value) {
     if (digits.size() < 2)
         digits.insert(0, 2 - digits.size(), '0');
     return negative ? "-" + digits : digits;
-}
-
-// t x 100 truncated toward zero; a value past the int range is clamped and NaN counts as 0 (race
-// clocks are never near either, but the conversion must not be undefined).
-int Hundredths(float t) {
-    const float c = t * 100.0f;
-    if (c != c)
-        return 0;
-    if (c >= 2147483648.0f)
-        return INT_MAX;
-    if (c <= -2147483648.0f)
-        return INT_MIN;
-    return static_cast<int>(c);
 }
 
 std::string Words(int a, const char* first) {
@@ -289,10 +276,7 @@ std::string GUIManager::TimeToStringEn(int t, const std::string& zeroString) {
 }
 
 void GUIManager::TimeToMsec(float tt, int& mm, int& ss, int& ms) {
-    const int c = Hundredths(tt);
-    mm = c / 6000;
-    ss = (c % 6000) / 100;
-    ms = c % 100;
+    NumberFormat::TimeToMsec(tt, mm, ss, ms);
 }
 
 std::string GUIManager::TimeToMsecString(float t) {

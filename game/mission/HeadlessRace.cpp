@@ -7,12 +7,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/content/BuiltinContent.h"
-#include "game/flow/GameManager.h"
 #include "game/lang/GameDic.h"
 #include "game/mission/RaceScenes.h"
 #include "game/profile/GameClient.h"
 #include "game/ride/Bike.h"
 #include "game/ride/BikeController.h"
+#include "game/state/GameState.h"
 #include "game/tracks/BakedTrack.h"
 
 #include <nlohmann/json.hpp>
@@ -62,8 +62,8 @@ HeadlessRace::HeadlessRace(HeadlessRaceOptions options) : m_options(options) {
     record.LvTorque = level;
     record.LvControl = level;
     record.LvBrake = level;
-    GameManager::Client = m_client;
-    GameManager::GameMode = Game_MODE::MainBase;
+    GameState::Client = m_client;
+    GameState::GameMode = Game_MODE::MainBase;
 
     m_world = std::make_unique<engine::World>();
     m_physics = std::make_unique<engine::PhysicsWorld>(*m_world);
@@ -82,9 +82,9 @@ HeadlessRace::~HeadlessRace() {
     m_runner.reset();
     m_world.reset();
     m_physics.reset();
-    if (GameManager::Client == m_client)
-        GameManager::Client.reset();
-    GameManager::GameMode = Game_MODE::MainBase;
+    if (GameState::Client == m_client)
+        GameState::Client.reset();
+    GameState::GameMode = Game_MODE::MainBase;
     if (m_rowChanged && m_options.MissionUID < static_cast<int>(CommonDB::Missions.size()))
         CommonDB::Missions[static_cast<std::size_t>(m_options.MissionUID)] = m_originalRow;
 }
@@ -132,7 +132,7 @@ void HeadlessRace::Start() {
     const CommonDB::MissionData& row = CommonDB::Missions[static_cast<std::size_t>(m_options.MissionUID)];
     // The start button: no intro.
     MissionManager::StartMission();
-    const bool started = m_runner->RunUntil([] { return GameManager::GameMode == Game_MODE::MissionAction; },
+    const bool started = m_runner->RunUntil([] { return GameState::GameMode == Game_MODE::MissionAction; },
                                             static_cast<int>(10.0 / m_options.FrameTime));
     if (!started)
         throw std::runtime_error("the start sequence did not reach the start signal");

@@ -9,17 +9,17 @@
 #include "engine/scene/World.h"
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
-#include "game/audio/AudioManager.h"
 #include "game/db/CommonDB.h"
-#include "game/flow/GameManager.h"
-#include "game/menus/GUIManager.h"
+#include "game/lang/GameDic.h"
 #include "game/mission/MissionAssets.h"
 #include "game/profile/GameClient.h"
 #include "game/ride/Bike.h"
 #include "game/ride/BikeController.h"
 #include "game/ride/BikeObject.h"
+#include "game/ride/BikeRace.h"
 #include "game/ride/BikeTemplate.h"
 #include "game/settings/GameSettings.h"
+#include "game/state/GameState.h"
 #include "game/tracks/BuiltinTracks.h"
 #include "game/tracks/PathAI.h"
 #include "game/tracks/StartPositions.h"
@@ -83,6 +83,46 @@ const char* ToString(MissionManager::Mission_ENDREASON reason) {
     return "Unknown";
 }
 
+namespace {
+
+// The race as the bikes read it (BikeRace): whichever manager is current.
+class CurrentMission final : public BikeRace::Race {
+public:
+    bool HasMission() const override { return MissionManager::Me != nullptr; }
+    const Bike* PlayerBike() const override {
+        return MissionManager::Me ? MissionManager::Me->PlayerBike : nullptr;
+    }
+    const Bike* OpponentBike() const override {
+        return MissionManager::Me ? MissionManager::Me->OpponentBike : nullptr;
+    }
+    int MissionUID() const override { return MissionManager::Me ? MissionManager::Me->MissionUID : 0; }
+    bool IsOnline() const override {
+        return MissionManager::Me && MissionManager::Me->MissionKind == MissionManager::Mission_KIND::Online;
+    }
+    int LapCount() const override { return MissionManager::Me ? MissionManager::Me->LapCount : 1; }
+    float TotTime() const override { return MissionManager::Me ? MissionManager::Me->TotTime : 0.0f; }
+    int MyPosition(const Bike* bike) const override {
+        return MissionManager::Me ? MissionManager::Me->MyPosition(bike) : 0;
+    }
+    void LapCompleted(Bike& bike) override {
+        MissionManager* mission = MissionManager::Me;
+        if (!mission)
+            return;
+        mission->LapCompleted(bike);
+        if (mission->LapCount > 1 && bike.LapNo == mission->LapCount && bike.AIMode == AI_MODE::Player)
+            mission->ShowBonusMessage(GameDic::tr(Dic::last_lap));
+    }
+};
+
+CurrentMission currentMission;
+
+} // namespace
+
+MissionManager::MissionManager() {
+    // Made once, the race answers the bikes for as long as the process runs.
+    BikeRace::Current = &currentMission;
+}
+
 void MissionManager::Awake() {
     Me = this;
     if (TexMaps.empty()) {
@@ -127,8 +167,8 @@ void MissionManager::OnDestroy() {
 }
 
 void MissionManager::GoToSection(int section, const std::string& data) {
-    if (GUIManager::Me)
-        GUIManager::Me->GoToSection(static_cast<SECTION>(section), data);
+    if (OnGoToSection)
+        OnGoToSection(static_cast<SECTION>(section), data);
 }
 
 void MissionManager::MissionStarting() {
@@ -142,7 +182,7 @@ void MissionManager::MissionStarting() {
         CancelInvoke(m_introEnd);
         m_introEnd = 0;
     }
-    GameManager::GameMode = Game_MODE::MissionStarting;
+    GameState::GameMode = Game_MODE::MissionStarting;
     LevelUpGold = 0;
     Finished = false;
     RaceStartTime = -1;
@@ -218,7 +258,7 @@ void MissionManager::ResetFromDB_Campaign() {
         return;
     }
     const CommonDB::MissionData& row = CommonDB::Missions[MissionUID];
-    const GameClient* client = GameManager::Client.get();
+    const GameClient* client = GameState::Client.get();
     if (!client) {
         ZorvanDebug::LogError("The race needs a player profile");
         return;
@@ -328,7 +368,7 @@ engine::Routine MissionManager::StartSequence() {
     SetTrafficLight(1);
     co_await step(3);
 
-    GameManager::GameMode = Game_MODE::MissionAction;
+    GameState::GameMode = Game_MODE::MissionAction;
     RaceStartTime = engine::Time::time();
     SetTrafficLight(2);
     co_await step(4);
@@ -364,7 +404,7 @@ void MissionManager::Update() {
         return;
     }
     CalcPositions();
-    if (!PlayerBike || GameManager::GameMode != Game_MODE::MissionAction)
+    if (!PlayerBike || GameState::GameMode != Game_MODE::MissionAction)
         return;
     const float dt = engine::Time::deltaTime();
     TotTime += dt;
@@ -408,24 +448,22 @@ int MissionManager::MyPosition(const Bike* bike) const {
 
 void MissionManager::FinishMission(Mission_ENDREASON reason) {
     ZorvanDebug::Log(std::string("Finishing Mission. Cause : ") + ToString(reason), DebugMODE::DefaultDebug);
-    GameManager::GameMode = Game_MODE::MissionEnding;
+    GameState::GameMode = Game_MODE::MissionEnding;
     EndReason = reason;
     Finished = true;
     FinalPlayerPos = MyPosition(PlayerBike);
     if (MissionAssets::Me)
         MissionAssets::Me->matRoad.Speed = 0;
-    if (AudioManager::Me)
-        AudioManager::Me->PlayFinishMusic();
+    if (OnFinishMusic)
+        OnFinishMusic();
     GoToSection(static_cast<int>(SECTION::MissionEnding), std::to_string(static_cast<int>(reason)));
 }
 
 void MissionManager::RestartMission() {
     if (!Me)
         return;
-    if (GUIManager::Me) {
-        GUIManager::Me->GoToSection(SECTION::LoadMission, "Campagin;" + std::to_string(Me->MissionUID));
+    if (OnGoToSection && OnGoToSection(SECTION::LoadMission, "Campagin;" + std::to_string(Me->MissionUID)))
         return;
-    }
     // Without the menus (headless races) the manager reloads the race scene itself.
     if (Me->MissionUID < 0 || Me->MissionUID >= static_cast<int>(CommonDB::Missions.size()))
         return;

@@ -16,6 +16,7 @@
 #include "game/core/SafeValue.h"
 #include "game/mission/BikeScore.h"
 #include "game/ride/BikeLayers.h"
+#include "game/state/MenuTypes.h"
 
 #include <glm/glm.hpp>
 
@@ -101,6 +102,12 @@ public:
 
     // The HUD's bonus banner; the HUD installs this. Each message is also kept in BonusMessages.
     static inline std::function<void(const std::string&)> OnBonusMessage;
+    // The menu manager's GoToSection, false when there is none; the menus install this.
+    static inline std::function<bool(SECTION, const std::string&)> OnGoToSection;
+    // The finish music; the audio manager installs this.
+    static inline std::function<void()> OnFinishMusic;
+
+    MissionManager();
 
     // Called when the race scene has loaded (or at start with AutoStartMission): prepares the race.
     void MissionStarting();

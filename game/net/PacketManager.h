@@ -95,6 +95,12 @@ public:
     static void MissionStarted(int missionId);
     static void LeaderBoard(int leaderBoardNo, PacketCallback callBack);
     static void EventLoad();
+
+    // --- hooks of the tiers above: the game manager and the start events ---
+    // A restored profile is in place: the game manager finalises it (game/flow installs this).
+    static inline std::function<void()> OnClientRestored;
+    // The lines of a loaded "Events.info" past its two header lines (game/events installs this).
+    static inline std::function<void(const std::vector<std::string>&)> OnEventsLoaded;
     // A queued server-time exchange; tells the caller whether an answer arrived.
     static void Ping(std::function<void(bool answered)> callBack);
     static void GetCommonDB(const std::string& dbName, PacketCallback callback);

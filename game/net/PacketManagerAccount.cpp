@@ -8,11 +8,11 @@
 #include "game/analytics/InvariantText.h"
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/StartMessage.h"
 #include "game/menus/GUIManager.h"
 #include "game/net/NetUI.h"
+#include "game/net/StartMessage.h"
 #include "game/profile/GameClient.h"
+#include "game/state/GameState.h"
 
 #include <algorithm>
 #include <charconv>
@@ -72,10 +72,10 @@ void PacketManager::ClientNew(PacketCallback callBack) {
                   false);
     // The whole document as it is when the request goes out.
     packet.BodyAtSend = [] {
-        if (!GameManager::Client)
+        if (!GameState::Client)
             return nlohmann::ordered_json::object();
-        GameManager::Client->UpdateMongoClient();
-        return GameManager::Client->MongoClient;
+        GameState::Client->UpdateMongoClient();
+        return GameState::Client->MongoClient;
     };
     AddPacket(std::move(packet));
 }
@@ -98,7 +98,7 @@ void PacketManager::ClientUpdate(std::optional<std::string> extraInfo, PacketCal
 
 void PacketManager::ClientUpdate(std::optional<std::string> extraInfo, PacketCallback callBack,
                                  const std::vector<std::string>& keys) {
-    GameClient* client = GameManager::Client.get();
+    GameClient* client = GameState::Client.get();
     if (!client)
         return;
     // The stored profile could not be read: until the server's copy has been fetched, a push
@@ -179,7 +179,7 @@ void PacketManager::ClientRestore(int client_no, std::uint64_t password) {
             const std::optional<long long> number =
                 no != record.end() ? ParseDecimal(no->second) : std::nullopt;
             if (id == record.end() || un == record.end() || !number || !std::in_range<int>(*number) ||
-                id->second.empty() || !GameManager::Client) {
+                id->second.empty() || !GameState::Client) {
                 ZorvanDebug::LogError("Can not Restore Client: the answer lacks its account fields");
                 return;
             }
@@ -189,7 +189,7 @@ void PacketManager::ClientRestore(int client_no, std::uint64_t password) {
                     if (fresh.MongoClient.contains(key))
                         fresh.MongoClient[key] = value;
                 fresh.UpdateLocalClient();
-                GameClient& player = *GameManager::Client;
+                GameClient& player = *GameState::Client;
                 const nlohmann::ordered_json previous = player.MongoClient;
                 player.MongoClient = fresh.MongoClient;
                 try {
@@ -203,15 +203,15 @@ void PacketManager::ClientRestore(int client_no, std::uint64_t password) {
                 ZorvanDebug::LogError(std::string("Can not Restore Client: ") + e.what());
                 return;
             }
-            GameClient& player = *GameManager::Client;
+            GameClient& player = *GameState::Client;
             // A restored profile is a readable one: updates may flow again.
             player.StoredProfileUnreadable = false;
             player.SaveToPrefs();
             GameClient::SetMainId(id->second);
             GameClient::SetMainUsername(un->second);
             GameClient::SetMainNo(static_cast<int>(*number));
-            if (GameManager::Me)
-                GameManager::Me->MainClientLoadFinished();
+            if (OnClientRestored)
+                OnClientRestored();
             NetUI::Back();
             NetUI::Toast(Dic::restart_to_take_effect);
         },
@@ -219,14 +219,14 @@ void PacketManager::ClientRestore(int client_no, std::uint64_t password) {
 }
 
 void PacketManager::ClientChangeName(const std::string& newName) {
-    if (!GameManager::Client)
+    if (!GameState::Client)
         return;
     // No record separators in a name, and no display-only direction marks.
-    GameManager::Client->name = StripDirectionMarks(GUIManager::Unmark(newName));
+    GameState::Client->name = StripDirectionMarks(GUIManager::Unmark(newName));
     if (GUIManager::Me)
         GUIManager::Me->UpdateClientInfo();
     ClientUpdate(std::vector<std::string>{"name"});
-    ZorvanAnalytics::SetTag("player_name", GameManager::Client->name);
+    ZorvanAnalytics::SetTag("player_name", GameState::Client->name);
 }
 
 void PacketManager::ClientLoad(const std::string& clientId, GameClient* loadedClient, PacketCallback func) {
@@ -267,7 +267,7 @@ void PacketManager::ClientLaterUpdate() {
                 StartMessage::Show(START_MSG::Locked);
                 return;
             }
-            if (!GameManager::Client)
+            if (!GameState::Client)
                 return;
             try {
                 const auto message = nlohmann::ordered_json::parse(*answer);
@@ -282,7 +282,7 @@ void PacketManager::ClientLaterUpdate() {
                 if (!support.is_string() && !support.is_null())
                     throw std::runtime_error("later_support is not a text");
                 // All or nothing: a malformed entry leaves the document untouched.
-                GameClient& client = *GameManager::Client;
+                GameClient& client = *GameState::Client;
                 const nlohmann::ordered_json before = client.MongoClient;
                 try {
                     LaterCalc(set.is_string() ? set.get<std::string>() : set.dump(), false);
@@ -302,12 +302,12 @@ void PacketManager::ClientLaterUpdate() {
 }
 
 void PacketManager::LaterCalc(const std::string& set, bool relative) {
-    if (!GameManager::Client)
+    if (!GameState::Client)
         return;
     const nlohmann::ordered_json entries = LaterObject(nlohmann::ordered_json(set));
     if (entries.empty())
         return;
-    GameClient& client = *GameManager::Client;
+    GameClient& client = *GameState::Client;
     nlohmann::ordered_json document = client.MongoClient;
     for (const auto& [key, raw] : entries.items()) {
         std::string value = raw.is_string() ? raw.get<std::string>() : raw.dump();

@@ -6,10 +6,10 @@
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/db/CommonDB.h"
-#include "game/flow/GameManager.h"
 #include "game/net/ADReason.h"
 #include "game/net/NetUI.h"
 #include "game/profile/GameClient.h"
+#include "game/state/GameState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,7 +18,7 @@ namespace {
 
 // The player's record of a bike the database knows, or null (logged).
 ClientBike* OwnedRecord(int bikeUID, const char* operation) {
-    GameClient* client = GameManager::Client.get();
+    GameClient* client = GameState::Client.get();
     if (!client)
         return nullptr;
     if (bikeUID < 0 || bikeUID >= static_cast<int>(CommonDB::Bikes.size()) ||
@@ -43,7 +43,7 @@ void PacketManager::BikeBuy(int bikeUID) {
     ClientBike* bike = OwnedRecord(bikeUID, "BikeBuy");
     if (!bike)
         return;
-    GameClient& client = *GameManager::Client;
+    GameClient& client = *GameState::Client;
     const CommonDB::BikeData& row = CommonDB::Bikes[static_cast<std::size_t>(bikeUID)];
     const int price = row.BuyPrice;
     if (row.BuyWithGold)
@@ -60,7 +60,7 @@ void PacketManager::BikeFill(int bikeUID, int fillPrice, KIND kind) {
     ClientBike* bike = OwnedRecord(bikeUID, "BikeFill");
     if (!bike)
         return;
-    GameClient& client = *GameManager::Client;
+    GameClient& client = *GameState::Client;
     if (kind == KIND::Tyre)
         bike->PrcTyre = 1.0f;
     else
@@ -73,7 +73,7 @@ void PacketManager::BikeFill(int bikeUID, int fillPrice, KIND kind) {
 void PacketManager::BikeSelect(int bikeUID) {
     if (!OwnedRecord(bikeUID, "BikeSelect"))
         return;
-    GameManager::Client->bike_id = bikeUID;
+    GameState::Client->bike_id = bikeUID;
     ClientUpdate(std::vector<std::string>{"bike_id"});
 }
 
@@ -81,7 +81,7 @@ void PacketManager::BikeUnlock(int bikeUID) {
     ClientBike* bike = OwnedRecord(bikeUID, "BikeUnlock");
     if (!bike)
         return;
-    GameClient& client = *GameManager::Client;
+    GameClient& client = *GameState::Client;
     const int level = CommonDB::ScoreToLevel(client.trophy);
     const int cost = CommonDB::UnlockGoldPerLevel.Get() *
                      (CommonDB::Bikes[static_cast<std::size_t>(bikeUID)].UnlockLevel - level);
@@ -113,7 +113,7 @@ void PacketManager::BikeUpgrade(int bikeUID, int upgradeKind, int upgradePrice) 
         ZorvanDebug::LogError("BikeUpgrade: no upgrade kind " + std::to_string(upgradeKind));
         return;
     }
-    GameClient& client = *GameManager::Client;
+    GameClient& client = *GameState::Client;
     *stat = stat->Get() + 1;
     const bool withGold = CommonDB::Bikes[static_cast<std::size_t>(bikeUID)].BuyWithGold;
     if (withGold)
@@ -125,7 +125,7 @@ void PacketManager::BikeUpgrade(int bikeUID, int upgradeKind, int upgradePrice) 
 }
 
 void PacketManager::ShopExGold(int exItemId) {
-    GameClient* client = GameManager::Client.get();
+    GameClient* client = GameState::Client.get();
     if (!client)
         return;
     if (exItemId < 0 || exItemId >= static_cast<int>(CommonDB::ExGold2MoneyItems.size())) {
@@ -140,11 +140,11 @@ void PacketManager::ShopExGold(int exItemId) {
 }
 
 void PacketManager::ShopAdReward(ADReason reason, int prizeID) {
-    GameClient* client = GameManager::Client.get();
+    GameClient* client = GameState::Client.get();
     if (!client)
         return;
     const float multiplier = CommonDB::LevelADPrizeMltplyr(CommonDB::ScoreToLevel(client->trophy));
-    const int now = GameManager::CurrentTimeRough();
+    const int now = GameState::CurrentTimeRough();
     switch (reason) {
     case ADReason::Gold: {
         const int amount = CommonDB::VidGoldAmount();
@@ -199,7 +199,7 @@ void PacketManager::ShopAdReward(ADReason reason, int prizeID) {
 }
 
 void PacketManager::ShopGiftRedeem(const std::string& giftcode) {
-    GameClient* client = GameManager::Client.get();
+    GameClient* client = GameState::Client.get();
     if (!client)
         return;
     const std::string code = Lower(giftcode);
@@ -221,7 +221,7 @@ void PacketManager::ShopGiftRedeem(const std::string& giftcode) {
 }
 
 void PacketManager::ShopInvRedeem(int inviteID) {
-    GameClient* client = GameManager::Client.get();
+    GameClient* client = GameState::Client.get();
     if (!client)
         return;
     if (inviteID == -1) {
@@ -248,7 +248,7 @@ void PacketManager::ShopInvRedeem(int inviteID) {
                 NetUI::Toast(Dic::inv_incorrect_id);
                 return;
             }
-            GameClient* player = GameManager::Client.get();
+            GameClient* player = GameState::Client.get();
             if (!player)
                 return;
             if (*answer == "used") {

@@ -7,12 +7,11 @@
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/db/CommonDB.h"
-#include "game/events/EventManager.h"
-#include "game/flow/GameManager.h"
 #include "game/lang/GameDic.h"
 #include "game/mission/MissionManager.h"
 #include "game/net/ServerManager.h"
 #include "game/profile/GameClient.h"
+#include "game/state/GameState.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +20,7 @@
 void PacketManager::MissionFinished(const RaceResult& race, int& missionPrize, int& missionScore) {
     missionPrize = 0;
     missionScore = 0;
-    GameClient* client = GameManager::Client.get();
+    GameClient* client = GameState::Client.get();
     if (!client)
         return;
     if (race.MissionUID < 0 || race.MissionUID >= static_cast<int>(CommonDB::Missions.size()) ||
@@ -74,7 +73,7 @@ void PacketManager::MissionFinished(const RaceResult& race, int& missionPrize, i
     ClientUpdate(
         [](const std::optional<std::string>&) {
             // The report is built when the update has completed, from the values of then.
-            GameClient* player = GameManager::Client.get();
+            GameClient* player = GameState::Client.get();
             if (!player)
                 return;
             nlohmann::ordered_json report = nlohmann::ordered_json::object();
@@ -117,11 +116,8 @@ void PacketManager::EventLoad() {
                 if (lines.size() < 2)
                     throw std::runtime_error("fewer than two lines");
                 lines.erase(lines.begin(), lines.begin() + 2);
-                EventManager* events = EventManager::Me;
-                if (!events && PacketManager::Me)
-                    events = &PacketManager::Me->gameObject().AddComponent<EventManager>();
-                if (events)
-                    events->ResetFromDB(lines);
+                if (OnEventsLoaded)
+                    OnEventsLoaded(lines);
             } catch (const std::exception& e) {
                 ZorvanDebug::Log(GameDic::tr(Dic::unexpected_error_sys) + " (" + e.what() + ")");
             }
@@ -141,7 +137,7 @@ void PacketManager::Ping(std::function<void(bool answered)> callBack) {
             if (answer)
                 if (auto parsed = ServerManager::ParseServerTime(*answer))
                     serverTime = *parsed;
-            GameManager::ServerClientTimeDifference() = ServerManager::ClockDifference(now, serverTime, ms);
+            GameState::ServerClientTimeDifference() = ServerManager::ClockDifference(now, serverTime, ms);
             if (callBack)
                 callBack(answer.has_value());
         },

@@ -8,10 +8,10 @@
 #include "engine/core/Prefs.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/db/CommonDB.h"
-#include "game/flow/GameManager.h"
 #include "game/host/AndroidPlugin.h"
 #include "game/lang/GameDic.h"
 #include "game/net/NetLog.h"
+#include "game/state/GameState.h"
 
 #include <cctype>
 #include <cmath>
@@ -359,7 +359,7 @@ int ServerManager::ClockDifference(std::chrono::system_clock::time_point now,
 }
 
 std::string ServerManager::ChooseDatabaseName() const {
-    if (GM && GM->DebugMode > DebugMODE::NoDebug)
+    if (GM && GM->InDebugMode())
         return DebugDBName;
     std::string name;
     try {
@@ -507,7 +507,7 @@ engine::Routine ServerManager::GetServerTime() {
         std::strftime(time, sizeof time, "%H:%M", &local);
         ZorvanDebug::Log(std::string("Server Time : ") + date + "," + time);
     }
-    GameManager::ServerClientTimeDifference() = ClockDifference(now, serverTime, ms);
+    GameState::ServerClientTimeDifference() = ClockDifference(now, serverTime, ms);
 }
 
 engine::Routine ServerManager::DownloadTextFile(std::string fileName, std::optional<std::string> destPath,

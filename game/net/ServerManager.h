@@ -23,7 +23,20 @@
 #include <string>
 #include <string_view>
 
-class GameManager;
+// The game manager as the bootstrap drives it. The game manager (game/flow) sits above the
+// requests: the scene "GUI" hands it to the bootstrap as ServerManager::GM.
+class BootstrapClient {
+public:
+    // Called once when the bootstrap is created.
+    virtual void Init() = 0;
+    // Called once the database is loaded.
+    virtual void EnableMainObjects() = 0;
+    // A debug level is raised: the debug database is wanted.
+    virtual bool InDebugMode() const = 0;
+
+protected:
+    ~BootstrapClient() = default;
+};
 
 // Where the game server is. Read from the environment at start (see FromEnvironment);
 // the defaults suit a local server.
@@ -78,7 +91,7 @@ public:
     std::string CommonDBInfo;                  // the packaged copy of the game database
     std::string DebugDBName = "CommonDB.info"; // the database file name used in debug modes
     std::string CipherPassword;                // the storage cipher's pass phrase (build setting)
-    GameManager* GM = nullptr;
+    BootstrapClient* GM = nullptr;
 
     bool LoadingUIHidden = false;
     bool CameraEnabled = true;

@@ -11,8 +11,6 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "game/flow/GameManager.h"
-#include "game/mission/CheckPoint.h"
 #include "game/profile/GameClient.h"
 #include "game/ride/BikeAI.h"
 #include "game/ride/BikeController.h"
@@ -20,6 +18,8 @@
 #include "game/ride/BikeObject.h"
 #include "game/ride/BikeRace.h"
 #include "game/ride/BikeTuning.h"
+#include "game/ride/CheckPoint.h"
+#include "game/state/GameState.h"
 #include "game/tracks/PathAI.h"
 #include "game/tracks/Waypoint.h"
 

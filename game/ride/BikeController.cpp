@@ -11,10 +11,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "game/flow/GameManager.h"
 #include "game/ride/Bike.h"
 #include "game/ride/BikeObject.h"
 #include "game/ride/BikeRace.h"
+#include "game/state/GameState.h"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -1,8 +1,7 @@
 #include "game/ride/BikeRace.h"
 
 #include "game/db/CommonDB.h"
-#include "game/flow/GameManager.h"
-#include "game/mission/MissionManager.h"
+#include "game/state/GameState.h"
 
 #include <array>
 #include <memory>
@@ -12,48 +11,53 @@
 namespace BikeRace {
 
 bool HasMission() {
-    return MissionManager::Me != nullptr;
+    return Current && Current->HasMission();
 }
 
 const Bike* PlayerBike() {
-    return MissionManager::Me ? MissionManager::Me->PlayerBike : nullptr;
+    return Current ? Current->PlayerBike() : nullptr;
 }
 
 bool IsPlayerBike(const Bike* bike) {
-    return bike && MissionManager::Me && MissionManager::Me->PlayerBike == bike;
+    return bike && Current && Current->PlayerBike() == bike;
 }
 
 bool IsOpponentBike(const Bike* bike) {
-    return bike && MissionManager::Me && MissionManager::Me->OpponentBike == bike;
+    return bike && Current && Current->OpponentBike() == bike;
 }
 
 int MissionUID() {
-    return MissionManager::Me ? MissionManager::Me->MissionUID : 0;
+    return Current ? Current->MissionUID() : 0;
 }
 
 bool IsOnline() {
-    return MissionManager::Me && MissionManager::Me->MissionKind == MissionManager::Mission_KIND::Online;
+    return Current && Current->IsOnline();
 }
 
 int LapCount() {
-    return MissionManager::Me ? MissionManager::Me->LapCount : 1;
+    return Current ? Current->LapCount() : 1;
 }
 
 float TotTime() {
-    return MissionManager::Me ? MissionManager::Me->TotTime : 0.0f;
+    return Current ? Current->TotTime() : 0.0f;
 }
 
 int MyPosition(const Bike* bike) {
-    return MissionManager::Me ? MissionManager::Me->MyPosition(bike) : 0;
+    return Current ? Current->MyPosition(bike) : 0;
+}
+
+void LapCompleted(Bike& bike) {
+    if (Current)
+        Current->LapCompleted(bike);
 }
 
 Game_MODE GameMode() {
-    return GameManager::GameMode;
+    return GameState::GameMode;
 }
 
 const BikeIGDB& BikeTables(int uid) {
-    if (GameManager::Me) {
-        auto& bikes = GameManager::Me->IGDB.Bikes;
+    if (const BikesIGDB* tables = GameTables ? GameTables() : nullptr) {
+        const auto& bikes = tables->Bikes;
         if (uid < 0 || uid >= static_cast<int>(bikes.size()))
             throw std::out_of_range("bike UID " + std::to_string(uid) + " has no upgrade table");
         return bikes[static_cast<std::size_t>(uid)];

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class CheckPoint; // the lap trigger component of the race (game/mission)
+class CheckPoint; // the lap trigger component of the race (game/ride)
 class StartPositions;
 class Waypoint;
 

@@ -12,10 +12,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/cameras/CamSmoothFollowRevised.h"
+#include "game/cameras/MissionCameras.h"
 #include "game/cameras/SimpleColorCorrection.h"
 #include "game/cli/GameView.h"
 #include "game/mission/HeadlessRace.h"
-#include "game/mission/MissionCameras.h"
 #include "game/mission/MissionManager.h"
 #include "game/ride/Bike.h"
 

@@ -10,9 +10,9 @@
 #include "game/cameras/CamSmoothFollowRevised.h"
 #include "game/cameras/CameraMath.h"
 #include "game/cameras/LookAtCameraYRotationOnly.h"
+#include "game/cameras/MissionCameras.h"
 #include "game/flow/GameManager.h"
 #include "game/mission/MissionAssets.h"
-#include "game/mission/MissionCameras.h"
 #include "game/mission/MissionManager.h"
 #include "game/ride/Bike.h"
 

@@ -7,9 +7,11 @@
 #include "engine/ui/UILabel.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/FPSDisplay.h"
+#include "game/menus/FadingWidget.h"
 #include "game/menus/GUIBottom.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/GUITopContainer.h"
+#include "game/menus/MenuScreens.h"
 #include "game/menus/MenuWidget.h"
 #include "game/menus/WidgetExit.h"
 #include "game/menus/WidgetToast.h"
@@ -67,4 +69,48 @@ TEST(MenuShell, BuildsEveryScreenFromItsLayoutsInBothLanguages) {
         }
         GameDic::ResetToBuildDefaults();
     }
+}
+
+// Screens installed by the families above the menus take their rows, built once in row order;
+// the sections and popups nobody installed keep the shell's own screens.
+TEST(MenuShell, InstalledScreensTakeTheirRowsAndTheRestKeepTheShells) {
+    engine::World world;
+    engine::HeadlessRunner runner(world);
+    auto screen = [&world](const char* name) {
+        return [&world, name](engine::GameObject& root) -> MenuWidget* {
+            return &world.CreateObject(name, &root).AddComponent<FadingWidget>();
+        };
+    };
+    int showcaseBuilds = 0;
+    MenuScreens::SetSection(SECTION::SelectMission, screen("Mission Select"));
+    MenuScreens::SetSections({SECTION::BikeShop, SECTION::Garage}, [&](engine::GameObject& root) {
+        ++showcaseBuilds;
+        return screen("Showcase")(root);
+    });
+    MenuScreens::SetPopup(POPUP::MissionInfo, screen("Mission Info"));
+    MenuScreens::SetSection(SECTION::Setting, screen("Settings"));
+    MenuScreens::SetSection(SECTION::Setting, nullptr); // taken back: the shell's screen again
+    GUIManager& gui = world.CreateObject("UIManager").AddComponent<GUIManager>();
+    MenuScreens::Clear();
+
+    auto name = [&gui](SECTION s) { return gui.FindSection(s)->SectionWidget->gameObject().name(); };
+    EXPECT_EQ(name(SECTION::SelectMission), "Mission Select");
+    EXPECT_EQ(name(SECTION::BikeShop), "Showcase");
+    EXPECT_EQ(gui.FindSection(SECTION::Garage)->SectionWidget,
+              gui.FindSection(SECTION::BikeShop)->SectionWidget);
+    EXPECT_EQ(showcaseBuilds, 1);
+    EXPECT_EQ(gui.FindPopup(POPUP::MissionInfo)->PopupWidget->gameObject().name(), "Mission Info");
+    EXPECT_EQ(gui.FindSection(SECTION::SelectMission)->BackSection, SECTION::Home);
+    // Nothing installed: the shell's screens, and the race rows wait for the HUD.
+    EXPECT_NE(name(SECTION::Setting), "Settings");
+    EXPECT_EQ(name(SECTION::Setting), name(SECTION::OnlineMission)) << "both the plain screen";
+    EXPECT_NE(GUIManager::Popup<WidgetExit>(), nullptr);
+    EXPECT_EQ(gui.FindSection(SECTION::MissionAction)->SectionWidget, nullptr);
+
+    // An installed screen goes through the same show queue as the shell's.
+    runner.RunSeconds(1.0);
+    GUIManager::GoToSection(SECTION::SelectMission, "");
+    runner.RunSeconds(1.5);
+    EXPECT_EQ(GUIManager::CurrentSectionValue(), SECTION::SelectMission);
+    EXPECT_TRUE(gui.FindSection(SECTION::SelectMission)->SectionWidget->gameObject().activeInHierarchy());
 }

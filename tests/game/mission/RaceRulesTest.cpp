@@ -1,6 +1,6 @@
 // The lap rule and the race-order score on plain numbers.
 #include "game/mission/BikeScore.h"
-#include "game/mission/CheckPoint.h"
+#include "game/ride/CheckPoint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
-#include "game/mission/CheckPoint.h"
+#include "game/ride/CheckPoint.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/CloneMap.h"
-#include "game/lang/GameDic.h"
-#include "game/mission/MissionManager.h"
 #include "game/ride/Bike.h"
+#include "game/ride/BikeRace.h"
 #include "game/tracks/PathAI.h"
 
 bool CheckPoint::PassCheckpoint(int index, int checkpointCount, int& lapNo, int& checkpointNo) {
@@ -28,12 +27,7 @@ void CheckPoint::OnBikeEnter(Bike& bike) {
     const int count = path ? static_cast<int>(path->CheckPoints.size()) : 1;
     if (!PassCheckpoint(Index, count, bike.LapNo, bike.CheckpointNo))
         return;
-    MissionManager* mission = MissionManager::Me;
-    if (!mission)
-        return;
-    mission->LapCompleted(bike);
-    if (mission->LapCount > 1 && bike.LapNo == mission->LapCount && bike.AIMode == AI_MODE::Player)
-        mission->ShowBonusMessage(GameDic::tr(Dic::last_lap));
+    BikeRace::LapCompleted(bike);
 }
 
 void CheckPoint::RemapReferences(const engine::CloneMap& map) {

@@ -1,7 +1,8 @@
 // A lap checkpoint of the race track: a trigger box across the road, child of the track
 // path. A bike completes a lap when it has passed the checkpoints in order (1, 2, ...) and
 // comes back to the first one (Index 0, the start/finish line). The checkpoints themselves
-// are stateless; the progress lives in each bike (LapNo, CheckpointNo).
+// are stateless; the progress lives in each bike (LapNo, CheckpointNo), and a completed lap
+// goes to the race through BikeRace.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -23,7 +24,7 @@ public:
     // Returns whether a lap was completed. With a single checkpoint every entry completes a lap.
     static bool PassCheckpoint(int index, int checkpointCount, int& lapNo, int& checkpointNo);
 
-    // A bike entered the trigger: the lap rule, the lap's end, the last-lap message.
+    // A bike entered the trigger: the lap rule; a completed lap is passed to the race.
     void OnBikeEnter(Bike& bike);
 
     void RemapReferences(const engine::CloneMap& map) override;

@@ -1,4 +1,4 @@
-#include "game/flow/StartMessage.h"
+#include "game/net/StartMessage.h"
 
 #include "game/host/AndroidPlugin.h"
 #include "game/lang/GameDic.h"

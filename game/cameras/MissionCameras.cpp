@@ -1,4 +1,4 @@
-#include "game/mission/MissionCameras.h"
+#include "game/cameras/MissionCameras.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"

@@ -1,4 +1,5 @@
-// The menu enumerations: full-screen sections, subsections and popups.
+// The menu enumerations: full-screen sections, subsections and popups. Below the menus so that
+// the race and the cameras can name a section without knowing the menu manager.
 #pragma once
 
 enum class SECTION {
