@@ -1,7 +1,8 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -17,7 +18,7 @@ BoxCollider::BoxCollider(const BoxCollider& other)
 BoxCollider::~BoxCollider() = default;
 
 void BoxCollider::SetSize(const glm::vec3& size) {
-    assert(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f && "BoxCollider::SetSize: sizes must be above 0");
+    MC_ASSERT(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f, "BoxCollider::SetSize: sizes must be above 0");
     if (size == m_size)
         return;
     m_size = size;

@@ -1,7 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -235,6 +236,54 @@ struct PhysicsWorld::Impl {
     std::vector<Event> delivering;
     std::vector<float> rayFractions;
 
+    // Every manifold with contacts between two different colliders, sorted by pair and then
+    // by the manifold's closest point.
+    void CollectCandidates() {
+        candidates.clear();
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const int points = m->getNumContacts();
+            if (points == 0)
+                continue;
+            const btManifoldPoint& first = m->getContactPoint(0);
+            Collider* a = ColliderOf(m->getBody0(), first.m_index0);
+            Collider* b = ColliderOf(m->getBody1(), first.m_index1);
+            if (!a || !b || a == b)
+                continue;
+            float minDistance = first.getDistance();
+            for (int k = 1; k < points; ++k)
+                minDistance = std::min(minDistance, m->getContactPoint(k).getDistance());
+            candidates.push_back({MakeKey(a, b), a, b, m, minDistance});
+        }
+        std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) {
+            return x.key != y.key ? x.key < y.key : x.minDistance < y.minDistance;
+        });
+    }
+
+    // The collision as seen from the candidate's first collider: up to four contact points,
+    // the normals from b towards a, and the velocities from before the step.
+    static Collision CollisionOf(const Candidate& best) {
+        Collision col;
+        col.collider = best.b;
+        col.rigidbody = best.b->attachedRigidbody();
+        col.gameObject = &best.b->gameObject();
+        const int points = best.manifold->getNumContacts();
+        col.contactCount = static_cast<std::size_t>(std::min(points, 4));
+        for (std::size_t k = 0; k < col.contactCount; ++k) {
+            const btManifoldPoint& p = best.manifold->getContactPoint(static_cast<int>(k));
+            ContactPoint& cp = col.contacts[k];
+            cp.point = ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            cp.normal = ToGlm(p.m_normalWorldOnB); // from b towards a
+            cp.separation = p.getDistance();
+            cp.thisCollider = best.a;
+            cp.otherCollider = best.b;
+        }
+        const glm::vec3 at = col.contacts[0].point;
+        col.relativeVelocity = PreStepVelocityAt(best.b, at) - PreStepVelocityAt(best.a, at);
+        return col;
+    }
+
     void ForgetCollider(const Collider* c) {
         std::erase_if(previousPairs, [c](const PairKey& k) { return k.first == c || k.second == c; });
         std::erase_if(events, [c](const Event& e) { return e.a == c || e.b == c; });
@@ -339,7 +388,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 void PhysicsWorld::Add(Collider& c) {
     if (c.m_physics == this)
         return;
-    assert(!c.m_physics && "a collider belongs to one PhysicsWorld");
+    MC_ASSERT(!c.m_physics, "a collider belongs to one PhysicsWorld");
     c.m_physics = this;
     c.m_shapeDirty = true;
     m_impl->colliders.push_back(&c);
@@ -374,7 +423,7 @@ void PhysicsWorld::DetachShape(Collider& c) {
 void PhysicsWorld::Add(Rigidbody& b) {
     if (b.m_physics == this)
         return;
-    assert(!b.m_physics && "a body belongs to one PhysicsWorld");
+    MC_ASSERT(!b.m_physics, "a body belongs to one PhysicsWorld");
     b.m_physics = this;
     b.m_massDirty = true;
     m_impl->bodies.push_back(&b);
@@ -495,7 +544,9 @@ void PhysicsWorld::Refresh() {
 // --- layers ---
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    assert(layerA >= 0 && layerA < kLayerCount && layerB >= 0 && layerB < kLayerCount);
+    if (!MC_ASSERT(layerA >= 0 && layerA < kLayerCount && layerB >= 0 && layerB < kLayerCount,
+                   "PhysicsWorld::IgnoreLayerCollision: layers lie in 0..31"))
+        return;
     auto set = [&](int row, int column) {
         LayerMask& m = m_layerMasks[static_cast<std::size_t>(row)];
         m = ignore ? (m & ~LayerBit(column)) : (m | LayerBit(column));
@@ -533,20 +584,33 @@ void UpdateFilter(btCollisionObject& co, LayerMask group, LayerMask mask, btDisc
 // --- stepping ---
 
 void PhysicsWorld::Step(float dt) {
-    assert(dt > 0.0f && "PhysicsWorld::Step: dt must be above 0");
+    MC_ASSERT(dt > 0.0f, "PhysicsWorld::Step: dt must be above 0");
     Refresh();
-    Impl& im = *m_impl;
-    btDiscreteDynamicsWorld& bw = im.world;
+    TakeInBodies(dt);
+    TakeInColliders();
+    DriveWheels(dt);
+    // 3. Bullet: one internal step of dt
+    m_impl->world.stepSimulation(dt, 0);
+    FinishBodies(dt);
+    QueueBeganContacts();
+    ++m_stepCount;
+}
 
-    // 1. bodies: teleports, new box sizes, mass, layers
-    for (Rigidbody* b : im.bodies) {
+// 1. bodies: teleports, new box sizes, mass, layers
+void PhysicsWorld::TakeInBodies(float dt) {
+    btDiscreteDynamicsWorld& bw = m_impl->world;
+    for (Rigidbody* b : m_impl->bodies) {
         b->PreStep(dt);
         const int layer = b->gameObject().layer();
         if (!b->m_colliders.empty())
             UpdateFilter(*b->m_rb, LayerBit(layer), collisionMask(layer), bw);
     }
-    // static colliders and triggers: moves, new sizes, layers
-    for (Collider* c : im.colliders) {
+}
+
+// 1. static colliders and triggers: moves, new sizes, layers
+void PhysicsWorld::TakeInColliders() {
+    btDiscreteDynamicsWorld& bw = m_impl->world;
+    for (Collider* c : m_impl->colliders) {
         btCollisionObject* co = c->m_object.get();
         if (!co)
             continue;
@@ -584,73 +648,62 @@ void PhysicsWorld::Step(float dt) {
     if (m_filtersDirty) {
         m_filtersDirty = false; // every filter was compared above
     }
+}
 
-    // 2. wheels push their bodies
-    for (Rigidbody* b : im.bodies) {
+// 2. wheels push their bodies
+void PhysicsWorld::DriveWheels(float dt) {
+    for (Rigidbody* b : m_impl->bodies) {
         if (b->m_wheels.empty() || b->m_isKinematic)
             continue;
-        // Share of the mass on each wheel: the static balance of the wheels about the centre
-        // of mass (smallest-norm solution of: shares sum to the mass, no moment about the
-        // centre of mass along the body's right and forward axes).
-        const glm::quat q = b->transform().rotation();
-        const glm::quat qi = glm::inverse(q);
-        const glm::vec3 com = ToGlm(b->m_rb->getCenterOfMassPosition());
         int grounded = 0;
         for (WheelCollider* w : b->m_wheels) {
             w->Probe();
             grounded += w->m_grounded ? 1 : 0;
         }
-        glm::mat3 aat(0.0f);
-        for (WheelCollider* w : b->m_wheels) {
-            const glm::vec3 local = qi * (w->m_stepCenter - com);
-            const glm::vec3 a(1.0f, local.x, local.z);
-            aat += glm::outerProduct(a, a);
-        }
-        const float eps = 1e-6f * (1.0f + aat[0][0] + aat[1][1] + aat[2][2]);
-        aat += glm::mat3(eps);
-        const glm::vec3 lambda = glm::inverse(aat) * glm::vec3(b->m_mass, 0.0f, 0.0f);
-        float total = 0.0f;
-        for (WheelCollider* w : b->m_wheels) {
-            const glm::vec3 local = qi * (w->m_stepCenter - com);
-            w->m_sprungMass = std::max(0.0f, glm::dot(lambda, glm::vec3(1.0f, local.x, local.z)));
-            total += w->m_sprungMass;
-        }
-        for (WheelCollider* w : b->m_wheels)
-            w->m_sprungMass = total > 0.0f ? w->m_sprungMass * b->m_mass / total
-                                           : b->m_mass / static_cast<float>(b->m_wheels.size());
+        ShareMassOverWheels(*b);
         for (WheelCollider* w : b->m_wheels)
             w->Drive(dt, grounded);
     }
+}
 
-    // 3. Bullet: one internal step of dt
-    bw.stepSimulation(dt, 0);
-
-    // 4. locks, limits, drag, transforms
-    for (Rigidbody* b : im.bodies)
-        b->PostStep(dt);
-
-    // 5. contacts and overlaps that began
-    im.candidates.clear();
-    const int manifolds = im.dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0)
-            continue;
-        const btManifoldPoint& first = m->getContactPoint(0);
-        Collider* a = ColliderOf(m->getBody0(), first.m_index0);
-        Collider* b = ColliderOf(m->getBody1(), first.m_index1);
-        if (!a || !b || a == b)
-            continue;
-        float minDistance = first.getDistance();
-        for (int k = 1; k < points; ++k)
-            minDistance = std::min(minDistance, m->getContactPoint(k).getDistance());
-        im.candidates.push_back({MakeKey(a, b), a, b, m, minDistance});
+// Share of the mass on each wheel: the static balance of the wheels about the centre of mass
+// (smallest-norm solution of: shares sum to the mass, no moment about the centre of mass along
+// the body's right and forward axes).
+void PhysicsWorld::ShareMassOverWheels(Rigidbody& b) {
+    const glm::quat q = b.transform().rotation();
+    const glm::quat qi = glm::inverse(q);
+    const glm::vec3 com = ToGlm(b.m_rb->getCenterOfMassPosition());
+    glm::mat3 aat(0.0f);
+    for (WheelCollider* w : b.m_wheels) {
+        const glm::vec3 local = qi * (w->m_stepCenter - com);
+        const glm::vec3 a(1.0f, local.x, local.z);
+        aat += glm::outerProduct(a, a);
     }
-    std::sort(im.candidates.begin(), im.candidates.end(),
-              [](const Impl::Candidate& x, const Impl::Candidate& y) {
-                  return x.key != y.key ? x.key < y.key : x.minDistance < y.minDistance;
-              });
+    const float eps = 1e-6f * (1.0f + aat[0][0] + aat[1][1] + aat[2][2]);
+    aat += glm::mat3(eps);
+    const glm::vec3 lambda = glm::inverse(aat) * glm::vec3(b.m_mass, 0.0f, 0.0f);
+    float total = 0.0f;
+    for (WheelCollider* w : b.m_wheels) {
+        const glm::vec3 local = qi * (w->m_stepCenter - com);
+        w->m_sprungMass = std::max(0.0f, glm::dot(lambda, glm::vec3(1.0f, local.x, local.z)));
+        total += w->m_sprungMass;
+    }
+    for (WheelCollider* w : b.m_wheels)
+        w->m_sprungMass = total > 0.0f ? w->m_sprungMass * b.m_mass / total
+                                       : b.m_mass / static_cast<float>(b.m_wheels.size());
+}
+
+// 4. locks, limits, drag, transforms
+void PhysicsWorld::FinishBodies(float dt) {
+    for (Rigidbody* b : m_impl->bodies)
+        b->PostStep(dt);
+}
+
+// 5. contacts and overlaps that began: the closest manifold of each pair of colliders decides
+// whether the pair touches; a pair that touches now and did not in the last step is queued.
+void PhysicsWorld::QueueBeganContacts() {
+    Impl& im = *m_impl;
+    im.CollectCandidates();
     im.currentPairs.clear();
     for (std::size_t i = 0; i < im.candidates.size();) {
         const Impl::Candidate& best = im.candidates[i]; // the closest manifold of the pair
@@ -664,32 +717,14 @@ void PhysicsWorld::Step(float dt) {
             im.currentPairs.push_back(best.key);
         if (touching && !wasTouching) {
             Impl::Event e{best.a, best.b, best.a->isTrigger() || best.b->isTrigger(), {}};
-            if (!e.trigger) {
-                Collision& col = e.collision;
-                col.collider = best.b;
-                col.rigidbody = best.b->attachedRigidbody();
-                col.gameObject = &best.b->gameObject();
-                const int points = best.manifold->getNumContacts();
-                col.contactCount = static_cast<std::size_t>(std::min(points, 4));
-                for (std::size_t k = 0; k < col.contactCount; ++k) {
-                    const btManifoldPoint& p = best.manifold->getContactPoint(static_cast<int>(k));
-                    ContactPoint& cp = col.contacts[k];
-                    cp.point = ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-                    cp.normal = ToGlm(p.m_normalWorldOnB); // from b towards a
-                    cp.separation = p.getDistance();
-                    cp.thisCollider = best.a;
-                    cp.otherCollider = best.b;
-                }
-                const glm::vec3 at = col.contacts[0].point;
-                col.relativeVelocity = PreStepVelocityAt(best.b, at) - PreStepVelocityAt(best.a, at);
-            }
+            if (!e.trigger)
+                e.collision = Impl::CollisionOf(best);
             im.events.push_back(e);
         }
         i = j;
     }
     std::sort(im.currentPairs.begin(), im.currentPairs.end());
     im.previousPairs.swap(im.currentPairs);
-    ++m_stepCount;
 }
 
 namespace {

@@ -101,6 +101,13 @@ private:
     void DetachShape(Collider& c);
     // Takes in registration changes (attachment of colliders and wheels to bodies).
     void Refresh();
+    // The stages of Step, in order (see the top of this file).
+    void TakeInBodies(float dt);
+    void TakeInColliders();
+    void DriveWheels(float dt);
+    static void ShareMassOverWheels(Rigidbody& b);
+    void FinishBodies(float dt);
+    void QueueBeganContacts();
 
     World& m_world;
     std::unique_ptr<Impl> m_impl;

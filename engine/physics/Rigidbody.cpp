@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
-#include <cassert>
+#include "engine/core/Assert.h"
+
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -83,7 +84,7 @@ void Rigidbody::OnDisable() {
 // --- settings ---
 
 void Rigidbody::SetMass(float kg) {
-    assert(kg > 0.0f && "Rigidbody::SetMass: the mass must be above 0 kg");
+    MC_ASSERT(kg > 0.0f, "Rigidbody::SetMass: the mass must be above 0 kg");
     m_mass = kg;
     m_massDirty = true;
 }

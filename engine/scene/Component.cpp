@@ -1,8 +1,9 @@
 #include "engine/scene/Component.h"
 
+#include "engine/core/Assert.h"
+
 #include <cxxabi.h>
 
-#include <cassert>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -51,17 +52,17 @@ std::unique_ptr<Component> Component::Clone() const {
 void Component::RemapReferences(const CloneMap&) {}
 
 InvokeId Component::Invoke(std::function<void()> fn, float delaySeconds) {
-    assert(m_gameObject && "Invoke() needs the component to be attached (call it from Awake or later)");
+    MC_ASSERT(m_gameObject, "Invoke() needs the component to be attached (call it from Awake or later)");
     return world().scheduler().AddInvoke(*this, std::move(fn), delaySeconds, 0.0, false);
 }
 
 InvokeId Component::InvokeRealtime(std::function<void()> fn, float delaySeconds) {
-    assert(m_gameObject && "InvokeRealtime() needs the component to be attached");
+    MC_ASSERT(m_gameObject, "InvokeRealtime() needs the component to be attached");
     return world().scheduler().AddInvoke(*this, std::move(fn), delaySeconds, 0.0, true);
 }
 
 InvokeId Component::InvokeRepeating(std::function<void()> fn, float delaySeconds, float repeatSeconds) {
-    assert(m_gameObject && "InvokeRepeating() needs the component to be attached");
+    MC_ASSERT(m_gameObject, "InvokeRepeating() needs the component to be attached");
     if (!(repeatSeconds > 0.0f))
         throw std::invalid_argument("InvokeRepeating: the repeat interval must be above 0 seconds");
     return world().scheduler().AddInvoke(*this, std::move(fn), delaySeconds, repeatSeconds, false);
@@ -82,7 +83,7 @@ bool Component::IsInvoking() const {
 }
 
 RoutineId Component::StartCoroutine(Routine routine) {
-    assert(m_gameObject && "StartCoroutine() needs the component to be attached");
+    MC_ASSERT(m_gameObject, "StartCoroutine() needs the component to be attached");
     if (!m_gameObject->activeInHierarchy()) {
         Log::Warning("Routine not started: " + ComponentTypeName(*this) + " on '" + m_gameObject->name() +
                      "' is not active");

@@ -1,6 +1,6 @@
 #include "engine/scene/Time.h"
 
-#include <cassert>
+#include "engine/core/Assert.h"
 
 #include "engine/scene/World.h"
 
@@ -8,7 +8,7 @@ namespace engine {
 
 static Clock& CurrentClock() {
     World* world = World::Current();
-    assert(world && "engine::Time needs a current World");
+    MC_ASSERT(world, "engine::Time needs a current World");
     return world->clock();
 }
 

@@ -1,7 +1,8 @@
 #include "engine/scene/World.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -295,7 +296,7 @@ void World::LateUpdateAll() {
 }
 
 void World::EndFrame() {
-    assert(m_callDepth == 0 && "World::EndFrame() called from inside component code");
+    MC_ASSERT(m_callDepth == 0, "World::EndFrame() called from inside component code");
     // OnDestroy handlers may ask for more destruction; that is done here too (bounded).
     for (int guard = 0; guard < 100000 && (!m_componentDestroyQueue.empty() || !m_destroyQueue.empty());
          ++guard) {

@@ -1,28 +1,44 @@
 // The row readers: one per single-row section and one record constructor per
-// table. Each checks the column count first, parses every column into locals,
-// and only then writes, so a bad row never leaves half a record or half a
-// group of constants behind.
+// table. Each checks the column count first (ReadRow), parses every column into
+// locals, and only then writes, so a bad row never leaves half a record or half
+// a group of constants behind.
 #include "game/db/CommonDB.h"
 #include "game/db/DBRow.h"
 
-void CommonDB::LoadGameInfo(std::string_view row) {
-    const DBRow r("Game Info", 0, row);
-    r.Require(7);
-    std::string gameName = r.Translated(0, "GameName");
-    const std::string_view bundleId = r.Text(1, "BundleID");
-    const int minVersion = r.Int(2, "MinVersion");
-    const int recomandedVersion = r.Int(3, "RecomandedVersion");
-    const int releaseVersion = r.Int(4, "ReleaseVersion");
-    const bool debugNewerBuilds = r.Bool(5, "DebugNewerBuilds");
-    const bool debugAllBuilds = r.Bool(6, "DebugAllBuilds");
+namespace {
 
-    GameName = std::move(gameName);
-    BundleID = bundleId;
-    MinVersion = minVersion;
-    RecomandedVersion = recomandedVersion;
-    ReleaseVersion = releaseVersion;
-    if (r.Count() > 7)
-        Note("LoadGameInfo : Newer Version on Server");
+// Reads one row of `section`: fails unless it has at least `columns` columns, runs `read` over
+// it, and once every column has been read notes `newerNote` when the row has more (a newer
+// document adds its columns at the end). A row that fails notes nothing.
+template <class Read>
+void ReadRow(std::string_view section, int rowIndex, std::string_view text, int columns,
+             std::string_view newerNote, Read&& read) {
+    const DBRow r(section, rowIndex, text);
+    r.Require(columns);
+    read(r);
+    if (r.Count() > columns)
+        CommonDB::Note(newerNote);
+}
+
+} // namespace
+
+void CommonDB::LoadGameInfo(std::string_view row) {
+    bool debugNewerBuilds = false, debugAllBuilds = false;
+    ReadRow("Game Info", 0, row, 7, "LoadGameInfo : Newer Version on Server", [&](const DBRow& r) {
+        std::string gameName = r.Translated(0, "GameName");
+        const std::string_view bundleId = r.Text(1, "BundleID");
+        const int minVersion = r.Int(2, "MinVersion");
+        const int recomandedVersion = r.Int(3, "RecomandedVersion");
+        const int releaseVersion = r.Int(4, "ReleaseVersion");
+        debugNewerBuilds = r.Bool(5, "DebugNewerBuilds");
+        debugAllBuilds = r.Bool(6, "DebugAllBuilds");
+
+        GameName = std::move(gameName);
+        BundleID = bundleId;
+        MinVersion = minVersion;
+        RecomandedVersion = recomandedVersion;
+        ReleaseVersion = releaseVersion;
+    });
 
     if (debugAllBuilds || (debugNewerBuilds && ReleaseVersion < BuildNumber())) {
         if (OnDebugSwitches)
@@ -31,88 +47,81 @@ void CommonDB::LoadGameInfo(std::string_view row) {
 }
 
 void CommonDB::LoadConstants(std::string_view row) {
-    const DBRow r("Game Constants", 0, row);
-    r.Require(8);
-    const std::string_view telegramChannel = r.Text(0, "TelegramChannelID");
-    const std::string_view instagram = r.Text(1, "InstagramID");
-    const std::string_view telegramSupport = r.Text(2, "TelegramSupportID");
-    const std::string_view giftCode = r.Text(3, "GiftCode");
-    const int giftGold = r.Int(4, "GiftGold");
-    const std::string_view giftChannel = r.Text(5, "GiftChannel");
-    const int maxInviteCount = r.Int(6, "MaxInviteCount");
-    const int inviteRedeemGold = r.Int(7, "InviteRedeemGold");
+    ReadRow("Game Constants", 0, row, 8, "LoadConstants : Newer Version on Server", [&](const DBRow& r) {
+        const std::string_view telegramChannel = r.Text(0, "TelegramChannelID");
+        const std::string_view instagram = r.Text(1, "InstagramID");
+        const std::string_view telegramSupport = r.Text(2, "TelegramSupportID");
+        const std::string_view giftCode = r.Text(3, "GiftCode");
+        const int giftGold = r.Int(4, "GiftGold");
+        const std::string_view giftChannel = r.Text(5, "GiftChannel");
+        const int maxInviteCount = r.Int(6, "MaxInviteCount");
+        const int inviteRedeemGold = r.Int(7, "InviteRedeemGold");
 
-    TelegramChannelID = telegramChannel;
-    InstagramID = instagram;
-    TelegramSupportID = telegramSupport;
-    GiftCode = giftCode;
-    GiftGold = giftGold;
-    GiftChannel = giftChannel;
-    MaxInviteCount = maxInviteCount;
-    InviteRedeemGold = inviteRedeemGold;
-    if (r.Count() > 8)
-        Note("LoadConstants : Newer Version on Server");
+        TelegramChannelID = telegramChannel;
+        InstagramID = instagram;
+        TelegramSupportID = telegramSupport;
+        GiftCode = giftCode;
+        GiftGold = giftGold;
+        GiftChannel = giftChannel;
+        MaxInviteCount = maxInviteCount;
+        InviteRedeemGold = inviteRedeemGold;
+    });
 }
 
 void CommonDB::LoadGameData(std::string_view row) {
-    const DBRow r("Game Play", 0, row);
-    r.Require(21);
-    const float fillPercentPrice = r.Float(0, "FillPercentPrice");
-    const int moneyPerGold = r.Int(1, "MoneyPerGold");
-    const int adRewardTime = r.Int(2, "AdRewardTime");
-    const float moneyToXP = r.Float(3, "MoneyToXPMultiplyer");
-    const float timeToGoldMultiplyer = r.Float(4, "TimeToGoldMultiplyer");
-    const float timeToGoldBase = r.Float(5, "TimeToGoldBase");
-    const float timeToGoldPow = r.Float(6, "TimeToGoldPow");
-    const int vidGoldTime = r.Int(7, "VidGoldTime");
-    const int vidGoldAmount = r.Int(8, "VidGoldAmount");
-    const int vidOilTime = r.Int(9, "VidOilTime");
-    const int vidOilAmount = r.Int(10, "VidOilAmount");
-    const int multiplayerOn = r.Int(11, "MultiplayerOn");
-    const int minMultiplayerLevel = r.Int(12, "MinMultiplayerLevel");
-    const int multiplayerTime = r.Int(13, "MultiplayerTime");
-    const int unlockGoldPerLevel = r.Int(14, "UnlockGoldPerLevel");
-    const float green = r.Float(15, "GreenLightSpeed");
-    const float yellow = r.Float(16, "YellowLightSpeed");
-    const float orange = r.Float(17, "OrangeLightSpeed");
-    const float red = r.Float(18, "RedLightSpeed");
-    const int changeEveryLvl = r.Int(19, "ChangeEveryLvl");
-    const int maxLevel = r.Int(20, "MaxLevel");
-    // The level-scaled prizes divide by it: 0 or less would make every prize absurd.
-    if (changeEveryLvl < 1)
-        r.Fail(19, "ChangeEveryLvl", std::to_string(changeEveryLvl) + " is below 1");
+    ReadRow("Game Play", 0, row, 21, "LoadGameData Data Problem", [&](const DBRow& r) {
+        const float fillPercentPrice = r.Float(0, "FillPercentPrice");
+        const int moneyPerGold = r.Int(1, "MoneyPerGold");
+        const int adRewardTime = r.Int(2, "AdRewardTime");
+        const float moneyToXP = r.Float(3, "MoneyToXPMultiplyer");
+        const float timeToGoldMultiplyer = r.Float(4, "TimeToGoldMultiplyer");
+        const float timeToGoldBase = r.Float(5, "TimeToGoldBase");
+        const float timeToGoldPow = r.Float(6, "TimeToGoldPow");
+        const int vidGoldTime = r.Int(7, "VidGoldTime");
+        const int vidGoldAmount = r.Int(8, "VidGoldAmount");
+        const int vidOilTime = r.Int(9, "VidOilTime");
+        const int vidOilAmount = r.Int(10, "VidOilAmount");
+        const int multiplayerOn = r.Int(11, "MultiplayerOn");
+        const int minMultiplayerLevel = r.Int(12, "MinMultiplayerLevel");
+        const int multiplayerTime = r.Int(13, "MultiplayerTime");
+        const int unlockGoldPerLevel = r.Int(14, "UnlockGoldPerLevel");
+        const float green = r.Float(15, "GreenLightSpeed");
+        const float yellow = r.Float(16, "YellowLightSpeed");
+        const float orange = r.Float(17, "OrangeLightSpeed");
+        const float red = r.Float(18, "RedLightSpeed");
+        const int changeEveryLvl = r.Int(19, "ChangeEveryLvl");
+        const int maxLevel = r.Int(20, "MaxLevel");
+        // The level-scaled prizes divide by it: 0 or less would make every prize absurd.
+        if (changeEveryLvl < 1)
+            r.Fail(19, "ChangeEveryLvl", std::to_string(changeEveryLvl) + " is below 1");
 
-    FillPercentPrice = fillPercentPrice;
-    MoneyPerGold = moneyPerGold;
-    AdRewardTime = adRewardTime;
-    MoneyToXPMultiplyer = moneyToXP;
-    TimeToGoldMultiplyer = timeToGoldMultiplyer;
-    TimeToGoldBase = timeToGoldBase;
-    TimeToGoldPow = timeToGoldPow;
-    VidGoldTime = vidGoldTime;
-    _VidGoldAmount = vidGoldAmount;
-    VidOilTime = vidOilTime;
-    _VidOilAmount = vidOilAmount;
-    MultiplayerOn = multiplayerOn;
-    MinMultiplayerLevel = minMultiplayerLevel;
-    MultiplayerTime = multiplayerTime;
-    UnlockGoldPerLevel = unlockGoldPerLevel;
-    GreenLightSpeed = green;
-    YellowLightSpeed = yellow;
-    OrangeLightSpeed = orange;
-    RedLightSpeed = red;
-    ChangeEveryLvl = changeEveryLvl;
-    MaxLevel = maxLevel;
-    if (r.Count() != 21)
-        Note("LoadGameData Data Problem");
+        FillPercentPrice = fillPercentPrice;
+        MoneyPerGold = moneyPerGold;
+        AdRewardTime = adRewardTime;
+        MoneyToXPMultiplyer = moneyToXP;
+        TimeToGoldMultiplyer = timeToGoldMultiplyer;
+        TimeToGoldBase = timeToGoldBase;
+        TimeToGoldPow = timeToGoldPow;
+        VidGoldTime = vidGoldTime;
+        _VidGoldAmount = vidGoldAmount;
+        VidOilTime = vidOilTime;
+        _VidOilAmount = vidOilAmount;
+        MultiplayerOn = multiplayerOn;
+        MinMultiplayerLevel = minMultiplayerLevel;
+        MultiplayerTime = multiplayerTime;
+        UnlockGoldPerLevel = unlockGoldPerLevel;
+        GreenLightSpeed = green;
+        YellowLightSpeed = yellow;
+        OrangeLightSpeed = orange;
+        RedLightSpeed = red;
+        ChangeEveryLvl = changeEveryLvl;
+        MaxLevel = maxLevel;
+    });
 }
 
 void CommonDB::LoadPushNotif(std::string_view row) {
-    const DBRow r("Push Notification", 0, row);
-    r.Require(1);
-    PushServiceId = r.Text(0, "PushServiceId");
-    if (r.Count() > 1)
-        Note("LoadPushNotif: Newer Version on Server");
+    ReadRow("Push Notification", 0, row, 1, "LoadPushNotif: Newer Version on Server",
+            [&](const DBRow& r) { PushServiceId = r.Text(0, "PushServiceId"); });
 }
 
 void CommonDB::LoadADConfig(std::string_view row, std::string_view sectionName) {
@@ -159,15 +168,13 @@ void CommonDB::LoadADConfig(std::string_view row, std::string_view sectionName) 
 // ---- records ---------------------------------------------------------------------------------
 
 CommonDB::ExperimentData::ExperimentData(std::string_view row, int rowIndex) {
-    const DBRow r("Experiments", rowIndex, row);
-    r.Require(5);
-    Name = r.Text(0, "Name");
-    Enabled = r.Text(1, "Enabled");
-    Value1 = r.Text(2, "Value1");
-    Value2 = r.Text(3, "Value2");
-    Value3 = r.Text(4, "Value3");
-    if (r.Count() > 5)
-        Note("ExperimentData: Newer Version on Server");
+    ReadRow("Experiments", rowIndex, row, 5, "ExperimentData: Newer Version on Server", [&](const DBRow& r) {
+        Name = r.Text(0, "Name");
+        Enabled = r.Text(1, "Enabled");
+        Value1 = r.Text(2, "Value1");
+        Value2 = r.Text(3, "Value2");
+        Value3 = r.Text(4, "Value3");
+    });
 }
 
 const std::string& CommonDB::ExperimentData::Get(VALUES which) const {
@@ -185,130 +192,119 @@ const std::string& CommonDB::ExperimentData::Get(VALUES which) const {
 }
 
 CommonDB::ADSystemData::ADSystemData(std::string_view row, int rowIndex) {
-    const DBRow r("AD System Keys", rowIndex, row);
-    r.Require(6);
-    // The name is compared as written: "AdMob " before the comma is not AdMob.
-    if (const auto system = ADSystemFromName(r.Raw(0, "AdSystem")))
-        AdSystem = *system;
-    Key = r.Text(1, "Key");
-    RewardVideo = r.Text(2, "RewardVideo");
-    Skippable = r.Text(3, "Skippable");
-    Banner = r.Text(4, "Banner");
-    Interstitial = r.Text(5, "Interstitial");
-    if (r.Count() > 6)
-        Note("ADSystemData: Newer Version on Server");
+    ReadRow("AD System Keys", rowIndex, row, 6, "ADSystemData: Newer Version on Server", [&](const DBRow& r) {
+        // The name is compared as written: "AdMob " before the comma is not AdMob.
+        if (const auto system = ADSystemFromName(r.Raw(0, "AdSystem")))
+            AdSystem = *system;
+        Key = r.Text(1, "Key");
+        RewardVideo = r.Text(2, "RewardVideo");
+        Skippable = r.Text(3, "Skippable");
+        Banner = r.Text(4, "Banner");
+        Interstitial = r.Text(5, "Interstitial");
+    });
 }
 
 CommonDB::BuyMoneyData::BuyMoneyData(std::string_view row, int rowIndex) {
-    const DBRow r("Oil", rowIndex, row);
-    r.Require(6);
-    GoldAmount = r.Int(3, "GoldAmount");
-    MoneyAmount = r.Int(4, "MoneyAmount");
-    InitMoneyAmount = r.Int(5, "InitMoneyAmount");
-    Title = r.Translated(1, "Title");
-    Description = r.Translated(2, "Description");
-    if (r.Count() != 6)
-        Note("BuyMoneyData: Newer Version on Server");
+    ReadRow("Oil", rowIndex, row, 6, "BuyMoneyData: Newer Version on Server", [&](const DBRow& r) {
+        GoldAmount = r.Int(3, "GoldAmount");
+        MoneyAmount = r.Int(4, "MoneyAmount");
+        InitMoneyAmount = r.Int(5, "InitMoneyAmount");
+        Title = r.Translated(1, "Title");
+        Description = r.Translated(2, "Description");
+    });
 }
 
 CommonDB::LeagueData::LeagueData(std::string_view row, int rowIndex) {
-    const DBRow r("Leagues", rowIndex, row);
-    r.Require(5);
-    Category = r.Int(2, "Category");
-    MinTrophy = r.Int(3, "MinTrophy");
-    PrizeMoney = r.Int(4, "PrizeMoney");
-    Name = r.Translated(1, "Name");
-    if (r.Count() != 5)
-        Note("LeagueData: Newer Version on Server");
+    ReadRow("Leagues", rowIndex, row, 5, "LeagueData: Newer Version on Server", [&](const DBRow& r) {
+        Category = r.Int(2, "Category");
+        MinTrophy = r.Int(3, "MinTrophy");
+        PrizeMoney = r.Int(4, "PrizeMoney");
+        Name = r.Translated(1, "Name");
+    });
 }
 
 CommonDB::MissionData::MissionData(std::string_view row, int rowIndex) {
-    const DBRow r("Missions", rowIndex, row);
-    r.Require(25);
-    UID = r.Int(0, "UID");
-    No = r.Int(1, "No");
-    SceneNo = r.Int(2, "SceneNo");
-    Show = r.Bool(3, "Show");
-    Length = r.Float(5, "Length");
-    Width = r.Float(6, "Width");
-    CR = r.Int(7, "CR");
-    CL = r.Int(8, "CL");
-    Class = r.Text(9, "Class");
-    ReqUID = r.Int(10, "ReqUID");
-    Level = r.Text(11, "Level");
-    Difficulty = r.Float(12, "Difficulty");
-    Kind = r.Text(13, "Kind");
-    LapCount = r.Int(14, "LapCount");
-    Prize = r.Int(15, "Prize");
-    PrizeAgain = r.Int(16, "PrizeAgain");
-    Score = r.Int(17, "Score");
-    BotLevel = r.Int(18, "BotLevel");
-    BotUID = r.Int(19, "BotUID");
-    BotCnt = r.Int(20, "BotCnt");
-    Name = r.Translated(4, "Name");
-    static constexpr std::string_view botNames[] = {"BotNames[0]", "BotNames[1]", "BotNames[2]",
-                                                    "BotNames[3]"};
-    for (int i = 0; i < 4; ++i)
-        BotNames[static_cast<std::size_t>(i)] = r.Translated(21 + i, botNames[i]);
-    if (r.Count() != 25)
-        Note("MissionData: Newer Version on Server");
+    ReadRow("Missions", rowIndex, row, 25, "MissionData: Newer Version on Server", [&](const DBRow& r) {
+        UID = r.Int(0, "UID");
+        No = r.Int(1, "No");
+        SceneNo = r.Int(2, "SceneNo");
+        Show = r.Bool(3, "Show");
+        Length = r.Float(5, "Length");
+        Width = r.Float(6, "Width");
+        CR = r.Int(7, "CR");
+        CL = r.Int(8, "CL");
+        Class = r.Text(9, "Class");
+        ReqUID = r.Int(10, "ReqUID");
+        Level = r.Text(11, "Level");
+        Difficulty = r.Float(12, "Difficulty");
+        Kind = r.Text(13, "Kind");
+        LapCount = r.Int(14, "LapCount");
+        Prize = r.Int(15, "Prize");
+        PrizeAgain = r.Int(16, "PrizeAgain");
+        Score = r.Int(17, "Score");
+        BotLevel = r.Int(18, "BotLevel");
+        BotUID = r.Int(19, "BotUID");
+        BotCnt = r.Int(20, "BotCnt");
+        Name = r.Translated(4, "Name");
+        static constexpr std::string_view botNames[] = {"BotNames[0]", "BotNames[1]", "BotNames[2]",
+                                                        "BotNames[3]"};
+        for (int i = 0; i < 4; ++i)
+            BotNames[static_cast<std::size_t>(i)] = r.Translated(21 + i, botNames[i]);
+    });
 }
 
 CommonDB::BikeData::BikeData(std::string_view row, int rowIndex) {
-    const DBRow r("Bikes", rowIndex, row);
-    r.Require(18);
-    UID = r.Int(0, "UID");
-    No = r.Int(1, "No");
-    SprNo = r.Int(2, "SprNo");
-    Show = r.Bool(3, "Show");
-    ReleaseVer = r.Int(4, "ReleaseVer");
-    Class = r.Text(5, "Class");
-    UnlockLevel = r.Int(6, "UnlockLevel");
-    BuyWithGold = r.Bool(9, "BuyWithGold");
-    BuyPrice = r.Int(10, "BuyPrice");
-    TyrePerKM = r.Float(11, "TyrePerKM");
-    EnginePerKM = r.Float(12, "EnginePerKM");
-    // One price per upgrade level 1 to 5, the same for all four kinds of upgrade.
-    static constexpr std::string_view priceNames[] = {
-        "", "UpgradePrice[1]", "UpgradePrice[2]", "UpgradePrice[3]", "UpgradePrice[4]", "UpgradePrice[5]"};
-    for (int level = 1; level < PriceLevels; ++level) {
-        const int price = r.Int(12 + level, priceNames[level]);
-        const auto i = static_cast<std::size_t>(level);
-        SpeedPrice[i] = TorquePrice[i] = ControlPrice[i] = BrakePrice[i] = price;
-    }
-    Name = r.Translated(7, "Name");
-    Description = r.Translated(8, "Description");
-    if (r.Count() != 18)
-        Note("BikeData: Newer Version on Server");
+    ReadRow("Bikes", rowIndex, row, 18, "BikeData: Newer Version on Server", [&](const DBRow& r) {
+        UID = r.Int(0, "UID");
+        No = r.Int(1, "No");
+        SprNo = r.Int(2, "SprNo");
+        Show = r.Bool(3, "Show");
+        ReleaseVer = r.Int(4, "ReleaseVer");
+        Class = r.Text(5, "Class");
+        UnlockLevel = r.Int(6, "UnlockLevel");
+        BuyWithGold = r.Bool(9, "BuyWithGold");
+        BuyPrice = r.Int(10, "BuyPrice");
+        TyrePerKM = r.Float(11, "TyrePerKM");
+        EnginePerKM = r.Float(12, "EnginePerKM");
+        // One price per upgrade level 1 to 5, the same for all four kinds of upgrade.
+        static constexpr std::string_view priceNames[] = {"",
+                                                          "UpgradePrice[1]",
+                                                          "UpgradePrice[2]",
+                                                          "UpgradePrice[3]",
+                                                          "UpgradePrice[4]",
+                                                          "UpgradePrice[5]"};
+        for (int level = 1; level < PriceLevels; ++level) {
+            const int price = r.Int(12 + level, priceNames[level]);
+            const auto i = static_cast<std::size_t>(level);
+            SpeedPrice[i] = TorquePrice[i] = ControlPrice[i] = BrakePrice[i] = price;
+        }
+        Name = r.Translated(7, "Name");
+        Description = r.Translated(8, "Description");
+    });
 }
 
 CommonDB::DailyReward::DailyReward(std::string_view row, int rowIndex) {
-    const DBRow r("Daily Reward", rowIndex, row);
-    r.Require(4);
-    RewardKind = r.Int(2, "RewardKind");
-    Prize = r.Int(3, "Prize");
-    RewardDescription = r.Translated(1, "RewardDescription");
-    if (r.Count() != 4)
-        Note("DailyReward: Newer Version on Server");
+    ReadRow("Daily Reward", rowIndex, row, 4, "DailyReward: Newer Version on Server", [&](const DBRow& r) {
+        RewardKind = r.Int(2, "RewardKind");
+        Prize = r.Int(3, "Prize");
+        RewardDescription = r.Translated(1, "RewardDescription");
+    });
 }
 
 CommonDB::WOFSection::WOFSection(std::string_view row, int rowIndex) {
-    const DBRow r("Wheel Of Fortune", rowIndex, row);
-    r.Require(3);
-    Kind = r.Int(1, "Kind");
-    Amount = r.Int(2, "Amount");
-    if (r.Count() != 3)
-        Note("WOFSection: Newer Version on Server");
+    ReadRow("Wheel Of Fortune", rowIndex, row, 3, "WOFSection: Newer Version on Server", [&](const DBRow& r) {
+        Kind = r.Int(1, "Kind");
+        Amount = r.Int(2, "Amount");
+    });
 }
 
 CommonDB::OnlineMission::OnlineMission(std::string_view row, int rowIndex) {
-    const DBRow r("Online Missions", rowIndex, row);
-    r.Require(5);
-    UID = r.Int(0, "UID");
-    Class = r.Text(1, "Class");
-    Cost = r.Int(2, "Cost");
-    PrizeGold = r.Int(3, "PrizeGold");
-    PrizeScore = r.Int(4, "PrizeScore");
-    if (r.Count() != 5)
-        Note("OnlineMission: Newer Version on Server");
+    ReadRow("Online Missions", rowIndex, row, 5, "OnlineMission: Newer Version on Server",
+            [&](const DBRow& r) {
+                UID = r.Int(0, "UID");
+                Class = r.Text(1, "Class");
+                Cost = r.Int(2, "Cost");
+                PrizeGold = r.Int(3, "PrizeGold");
+                PrizeScore = r.Int(4, "PrizeScore");
+            });
 }

@@ -89,6 +89,14 @@ HeadlessRace::~HeadlessRace() {
         CommonDB::Missions[static_cast<std::size_t>(m_options.MissionUID)] = m_originalRow;
 }
 
+void GivePlayerBikeToComputer(MissionManager& manager, const GameClient& client) {
+    if (!manager.PlayerBike)
+        return;
+    Bike& player = *manager.PlayerBike;
+    player.AIMode = AI_MODE::AI;
+    player.ResetFromDatabase(client, false, false, client.bike_id, 1.0f);
+}
+
 MissionManager& HeadlessRace::mission() const {
     if (!MissionManager::Me)
         throw std::logic_error("HeadlessRace: the mission manager is gone");
@@ -115,12 +123,8 @@ void HeadlessRace::Prepare() {
     if (manager.Bikes.empty() || !manager.PlayerBike)
         throw std::runtime_error("mission " + std::to_string(m_options.MissionUID) +
                                  ": no bikes were placed");
-    if (m_options.Autopilot) {
-        // The hand-over the ending screen does after a finish, here from the start.
-        Bike& player = *manager.PlayerBike;
-        player.AIMode = AI_MODE::AI;
-        player.ResetFromDatabase(*m_client, false, false, m_client->bike_id, 1.0f);
-    }
+    if (m_options.Autopilot)
+        GivePlayerBikeToComputer(manager, *m_client);
     m_topSpeeds.assign(manager.Bikes.size(), 0.0);
 }
 

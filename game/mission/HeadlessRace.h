@@ -123,6 +123,11 @@ private:
     std::vector<double> m_topSpeeds; // by index in MissionManager::Bikes
 };
 
+// Hands the prepared race's player bike to the computer driver, on the player's own bike
+// with its upgrade levels (the hand-over the ending screen does after a finish), before the
+// start. Nothing happens without a player bike.
+void GivePlayerBikeToComputer(MissionManager& manager, const GameClient& client);
+
 // The race command's JSON object: "mission", "seed", "finished", "total_time", "lap_times",
 // "final_place", "bikes" (each "name", "bike_uid", "place", "laps", "distance_km",
 // "top_speed", "recoveries"). Numbers are rounded to 3 decimals so that the text is stable.

@@ -183,8 +183,10 @@ void MissionManager::MissionStarting() {
         m_introEnd = 0;
     }
     GameState::GameMode = Game_MODE::MissionStarting;
-    LevelUpGold = 0;
+    m_startCalled = false;
+    LevelUpGold = 0; // this race's; what earlier races still owe is kept by LevelUpGoldOwed
     Finished = false;
+    ResultSettled = false;
     RaceStartTime = -1;
     TrafficLight = -1;
     TrafficLightVisible = false;
@@ -324,8 +326,10 @@ void MissionManager::PutBikeInsideBotsLayer(Bike& bike) const {
 }
 
 void MissionManager::StartMission() {
-    if (!Me)
+    // The intro's end and the start button can both get here: one start per preparation.
+    if (!Me || Me->m_startCalled)
         return;
+    Me->m_startCalled = true;
     if (Me->m_introEnd) {
         Me->CancelInvoke(Me->m_introEnd);
         Me->m_introEnd = 0;

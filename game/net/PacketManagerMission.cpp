@@ -11,6 +11,7 @@
 #include "game/mission/MissionManager.h"
 #include "game/net/ServerManager.h"
 #include "game/profile/GameClient.h"
+#include "game/profile/LevelUpGoldOwed.h"
 #include "game/state/GameState.h"
 
 #include <algorithm>
@@ -50,8 +51,14 @@ void PacketManager::MissionFinished(const RaceResult& race, int& missionPrize, i
     const int levelBefore = CommonDB::ScoreToLevel(client->trophy);
     client->trophy = client->trophy.Get() + missionScore;
     client->money = client->money.Get() + missionPrize;
-    if (CommonDB::ScoreToLevel(client->trophy) != levelBefore && MissionManager::Me)
-        MissionManager::Me->LevelUpGold = CommonDB::LevelGoldPrize(levelBefore + 1);
+    if (CommonDB::ScoreToLevel(client->trophy) != levelBefore) {
+        // One level's prize however many levels were crossed; owed until the popup pays it,
+        // added to whatever an earlier race left unpaid.
+        const int levelUpGold = CommonDB::LevelGoldPrize(levelBefore + 1);
+        if (MissionManager::Me)
+            MissionManager::Me->LevelUpGold = levelUpGold;
+        LevelUpGoldOwed::Add(levelUpGold);
+    }
 
     client->milage = client->milage.Get() + race.Milage;
     bike.Milage = bike.Milage.Get() + race.Milage;

@@ -19,8 +19,9 @@ public:
     // Slot 0 is the player's.
     std::vector<glm::vec3> Positions;
 
-    // Fills Positions from the parent path's StartPosHW and StartPosCount. Without a PathAI
-    // on the parent object logs "PathAI Parent is Absent!" and keeps no slots.
+    // Fills Positions from the parent path's StartPosHW and StartPosCount. A PathAI missing
+    // on the parent object is a wiring fault: MC_ASSERT "PathAI Parent is Absent!" (a release
+    // build logs it and keeps no slots).
     void CalcPos();
 
 protected:

@@ -208,21 +208,10 @@ Waypoint::LIGHT LightForRadius(float radius) {
     return Waypoint::LIGHT::Green;
 }
 
-BakedTrack BakeTrack(const TrackDef& def) {
-    const CentreLine line(def);
-    const float length = line.length();
+namespace {
 
-    BakedTrack t;
-    t.source = def.source;
-    t.name = def.name;
-    t.character = def.character;
-    t.scene = def.scene;
-    t.length = length;
-    t.left = def.left;
-    t.right = def.right;
-    t.barrierHeight = def.barrierHeight;
-    t.barrierThickness = def.barrierThickness;
-
+// Every distance along the line that the definition gives lies on the line.
+void CheckDistances(const TrackDef& def, float length) {
     for (std::size_t i = 0; i < def.checkpoints.size(); ++i)
         CheckDistance(def, "checkpoints[" + std::to_string(i) + "]", def.checkpoints[i], length);
     for (std::size_t i = 0; i < def.lights.size(); ++i) {
@@ -239,8 +228,12 @@ BakedTrack BakeTrack(const TrackDef& def) {
         CheckDistance(def, "intro[" + std::to_string(i) + "].at", def.intro[i].at, length);
         CheckDistance(def, "intro[" + std::to_string(i) + "].lookAt", def.intro[i].lookAt, length);
     }
+}
 
-    // --- centre line samples and cross-sections ---
+// Centre line samples (and the track's width range), one every few metres, closer where the
+// line turns; returns the cross-sections the meshes are made of.
+std::vector<Section> SampleCentreLine(BakedTrack& t, const CentreLine& line) {
+    const float length = t.length;
     std::vector<Section> sections;
     t.minWidth = 1e9f;
     t.maxWidth = 0;
@@ -266,8 +259,11 @@ BakedTrack BakeTrack(const TrackDef& def) {
             break;
         d += step;
     }
+    return sections;
+}
 
-    // --- meshes ---
+// The road, verge, run-off and barrier meshes.
+void BuildMeshes(BakedTrack& t, const TrackDef& def, const std::vector<Section>& sections) {
     t.road.tag = "Road";
     t.road.layer = TrackLayers::Road;
     {
@@ -303,13 +299,10 @@ BakedTrack BakeTrack(const TrackDef& def) {
     if (def.left.barrier)
         AddWall(t.barrier, sections, def.left.verge + def.left.runoff, def.barrierThickness,
                 def.barrierHeight, -1);
+}
 
-    // --- path settings ---
-    t.PathWidth = t.maxWidth + def.left.verge + def.right.verge;
-    t.WaypointWidth = def.laneFraction * t.minWidth;
-    t.WaypointPositionCnt = def.lanes;
-
-    // --- waypoints: every waypointSpacing metres, closer where the line turns ---
+// The waypoints' distances: every waypointSpacing metres, closer where the line turns.
+std::vector<float> WaypointDistances(const TrackDef& def, const CentreLine& line, float length) {
     std::vector<float> wpDist;
     const float firstWaypoint = std::min(FirstWaypointPastStart, length * 0.05f);
     for (float d = firstWaypoint; d < length;) {
@@ -325,36 +318,65 @@ BakedTrack BakeTrack(const TrackDef& def) {
             break;
         d += step;
     }
-    for (std::size_t i = 0; i < wpDist.size(); ++i) {
-        const float d = wpDist[i];
-        BakedWaypoint w;
-        w.index = static_cast<int>(i);
-        w.distance = d;
-        w.position = line.At(d).position;
-        glm::vec3 f, r, u;
-        line.Frame(d, f, r, u);
-        w.rotation = FrameRotation(f, r, u);
+    return wpDist;
+}
 
-        // Light class: the fastest class from which a rider braking at BrakingDecel still
-        // comes down to what every corner ahead needs by the time it gets there; so a fast
-        // straight ends in a staircase of classes (yellow, orange, red) before a tight corner.
-        w.light = Waypoint::LIGHT::Green;
-        if (def.autoLights)
-            w.light = LightForApproach(line, d);
-        for (const TrackLightZone& z : def.lights)
-            if (InZone(d, z))
-                w.light = z.light;
+// The waypoint at distance d, with its light class and sign.
+BakedWaypoint MakeWaypoint(const TrackDef& def, const CentreLine& line, int index, float d) {
+    BakedWaypoint w;
+    w.index = index;
+    w.distance = d;
+    w.position = line.At(d).position;
+    glm::vec3 f, r, u;
+    line.Frame(d, f, r, u);
+    w.rotation = FrameRotation(f, r, u);
 
-        w.sign = Waypoint::SIGN::None;
-        if (def.autoSigns) {
-            const float k = line.SharpestCurvature(d - 5, d + SignLead);
-            if (std::fabs(k) * SharpRadius > 1)
-                w.sign = k > 0 ? Waypoint::SIGN::SharpRight : Waypoint::SIGN::SharpLeft;
-            else if (std::fabs(k) * MildRadius > 1)
-                w.sign = k > 0 ? Waypoint::SIGN::MildRight : Waypoint::SIGN::MildLeft;
-        }
-        t.waypoints.push_back(w);
+    // Light class: the fastest class from which a rider braking at BrakingDecel still
+    // comes down to what every corner ahead needs by the time it gets there; so a fast
+    // straight ends in a staircase of classes (yellow, orange, red) before a tight corner.
+    w.light = Waypoint::LIGHT::Green;
+    if (def.autoLights)
+        w.light = LightForApproach(line, d);
+    for (const TrackLightZone& z : def.lights)
+        if (InZone(d, z))
+            w.light = z.light;
+
+    w.sign = Waypoint::SIGN::None;
+    if (def.autoSigns) {
+        const float k = line.SharpestCurvature(d - 5, d + SignLead);
+        if (std::fabs(k) * SharpRadius > 1)
+            w.sign = k > 0 ? Waypoint::SIGN::SharpRight : Waypoint::SIGN::SharpLeft;
+        else if (std::fabs(k) * MildRadius > 1)
+            w.sign = k > 0 ? Waypoint::SIGN::MildRight : Waypoint::SIGN::MildLeft;
     }
+    return w;
+}
+
+// The segment lookup divides by each segment's run along X: keep it away from zero.
+void KeepSegmentsOffTheAxis(std::vector<BakedWaypoint>& waypoints) {
+    const std::size_t wn = waypoints.size();
+    for (std::size_t i = 1; i < wn; ++i) {
+        glm::vec3& p = waypoints[i].position;
+        const float prev = waypoints[i - 1].position.x;
+        if (std::fabs(p.x - prev) < MinAxisDelta)
+            p.x = prev + (p.x >= prev ? MinAxisDelta : -MinAxisDelta);
+    }
+    if (wn >= 3) {
+        glm::vec3& last = waypoints[wn - 1].position;
+        const float first = waypoints[0].position.x, before = waypoints[wn - 2].position.x;
+        if (std::fabs(last.x - first) < MinAxisDelta) {
+            const float up = first + MinAxisDelta * 1.2f, down = first - MinAxisDelta * 1.2f;
+            last.x = std::fabs(up - before) >= MinAxisDelta ? up : down;
+        }
+    }
+}
+
+// The waypoints with their light classes and signs (authored sign marks on the nearest one),
+// and the reach of a waypoint.
+void PlaceWaypoints(BakedTrack& t, const TrackDef& def, const CentreLine& line) {
+    const std::vector<float> wpDist = WaypointDistances(def, line, t.length);
+    for (std::size_t i = 0; i < wpDist.size(); ++i)
+        t.waypoints.push_back(MakeWaypoint(def, line, static_cast<int>(i), wpDist[i]));
     for (const TrackSignMark& m : def.signs) {
         auto nearest =
             std::min_element(t.waypoints.begin(), t.waypoints.end(), [&](const auto& a, const auto& b) {
@@ -362,26 +384,12 @@ BakedTrack BakeTrack(const TrackDef& def) {
             });
         nearest->sign = m.sign;
     }
-    // The segment lookup divides by each segment's run along X: keep it away from zero.
-    const std::size_t wn = t.waypoints.size();
-    for (std::size_t i = 1; i < wn; ++i) {
-        glm::vec3& p = t.waypoints[i].position;
-        const float prev = t.waypoints[i - 1].position.x;
-        if (std::fabs(p.x - prev) < MinAxisDelta)
-            p.x = prev + (p.x >= prev ? MinAxisDelta : -MinAxisDelta);
-    }
-    if (wn >= 3) {
-        glm::vec3& last = t.waypoints[wn - 1].position;
-        const float first = t.waypoints[0].position.x, before = t.waypoints[wn - 2].position.x;
-        if (std::fabs(last.x - first) < MinAxisDelta) {
-            const float up = first + MinAxisDelta * 1.2f, down = first - MinAxisDelta * 1.2f;
-            last.x = std::fabs(up - before) >= MinAxisDelta ? up : down;
-        }
-    }
-
+    KeepSegmentsOffTheAxis(t.waypoints);
     t.MinDistToWaypoin = WaypointReach(t, line);
+}
 
-    // --- checkpoints ---
+// The checkpoint triggers: boxes across the whole corridor, upright.
+void PlaceCheckpoints(BakedTrack& t, const TrackDef& def, const CentreLine& line) {
     const float corridor = t.maxWidth + def.left.verge + def.left.runoff + def.right.verge + def.right.runoff;
     for (std::size_t i = 0; i < def.checkpoints.size(); ++i) {
         BakedCheckpoint c;
@@ -395,28 +403,32 @@ BakedTrack BakeTrack(const TrackDef& def) {
         c.position = line.At(c.distance).position + glm::vec3(0, c.size.y * 0.5f - 0.5f, 0);
         t.checkpoints.push_back(c);
     }
+}
 
-    // --- start grid: behind the start line, the two columns either side of the centre ---
-    {
-        const float d = -def.grid.behind;
-        glm::vec3 f, r, u;
-        line.Frame(d, f, r, u);
-        const glm::vec3 flatForward = glm::normalize(glm::vec3(f.x, 0, f.z));
-        t.grid.rotation = LookRotation(f);
-        const glm::vec3 flatRight = glm::normalize(glm::cross(glm::vec3(0, 1, 0), flatForward));
-        t.grid.position = line.At(d).position - flatRight * (def.grid.side * 0.5f);
-        t.grid.StartPosCount = def.grid.slots;
-        t.grid.StartPosHW = glm::vec2(def.grid.side, -def.grid.spacing * static_cast<float>(def.grid.slots));
-        const glm::mat3 basis = glm::mat3_cast(t.grid.rotation);
-        for (int j = 0; j < def.grid.slots; ++j) {
-            const glm::vec3 local(t.grid.StartPosHW.x * static_cast<float>(j % 2), 0,
-                                  t.grid.StartPosHW.y * static_cast<float>(j) /
-                                      static_cast<float>(def.grid.slots));
-            t.grid.slots.push_back(t.grid.position + basis * local);
-        }
+// The start grid: behind the start line, the two columns either side of the centre.
+void PlaceStartGrid(BakedTrack& t, const TrackDef& def, const CentreLine& line) {
+    const float d = -def.grid.behind;
+    glm::vec3 f, r, u;
+    line.Frame(d, f, r, u);
+    const glm::vec3 flatForward = glm::normalize(glm::vec3(f.x, 0, f.z));
+    t.grid.rotation = LookRotation(f);
+    const glm::vec3 flatRight = glm::normalize(glm::cross(glm::vec3(0, 1, 0), flatForward));
+    t.grid.position = line.At(d).position - flatRight * (def.grid.side * 0.5f);
+    t.grid.StartPosCount = def.grid.slots;
+    t.grid.StartPosHW = glm::vec2(def.grid.side, -def.grid.spacing * static_cast<float>(def.grid.slots));
+    const glm::mat3 basis = glm::mat3_cast(t.grid.rotation);
+    for (int j = 0; j < def.grid.slots; ++j) {
+        const glm::vec3 local(t.grid.StartPosHW.x * static_cast<float>(j % 2), 0,
+                              t.grid.StartPosHW.y * static_cast<float>(j) /
+                                  static_cast<float>(def.grid.slots));
+        t.grid.slots.push_back(t.grid.position + basis * local);
     }
+}
 
-    // --- scenery ---
+// The scenery items along their stretches, beyond the barrier and facing the road; the
+// billboards numbered in order.
+void PlaceScenery(BakedTrack& t, const TrackDef& def, const CentreLine& line) {
+    const float length = t.length;
     int billboards = 0;
     for (const TrackSceneryDef& s : def.scenery) {
         const float span = s.from <= s.to ? s.to - s.from : s.to + length - s.from;
@@ -445,8 +457,10 @@ BakedTrack BakeTrack(const TrackDef& def) {
             }
         }
     }
+}
 
-    // --- intro camera path ---
+// The intro camera path and its length.
+void PlaceIntroPath(BakedTrack& t, const TrackDef& def, const CentreLine& line) {
     for (const TrackCameraKeyDef& k : def.intro) {
         IntroCameraKey key;
         key.time = k.time;
@@ -461,7 +475,39 @@ BakedTrack BakeTrack(const TrackDef& def) {
         t.intro.push_back(key);
     }
     t.StartAnimLength = t.intro.empty() ? 0 : t.intro.back().time;
+}
 
+} // namespace
+
+BakedTrack BakeTrack(const TrackDef& def) {
+    const CentreLine line(def);
+    const float length = line.length();
+
+    BakedTrack t;
+    t.source = def.source;
+    t.name = def.name;
+    t.character = def.character;
+    t.scene = def.scene;
+    t.length = length;
+    t.left = def.left;
+    t.right = def.right;
+    t.barrierHeight = def.barrierHeight;
+    t.barrierThickness = def.barrierThickness;
+
+    CheckDistances(def, length);
+    const std::vector<Section> sections = SampleCentreLine(t, line);
+    BuildMeshes(t, def, sections);
+
+    // Path settings.
+    t.PathWidth = t.maxWidth + def.left.verge + def.right.verge;
+    t.WaypointWidth = def.laneFraction * t.minWidth;
+    t.WaypointPositionCnt = def.lanes;
+
+    PlaceWaypoints(t, def, line);
+    PlaceCheckpoints(t, def, line);
+    PlaceStartGrid(t, def, line);
+    PlaceScenery(t, def, line);
+    PlaceIntroPath(t, def, line);
     t.radar = PaintRadarMap(t);
     return t;
 }

@@ -2,17 +2,16 @@
 
 #include "game/tracks/PathAI.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Assert.h"
 #include "engine/scene/GameObject.h"
 
 void Waypoint::CalcPos() {
     Positions.clear();
     engine::Transform* parent = transform().parent();
     Path = parent ? parent->gameObject().GetComponent<PathAI>() : nullptr;
-    if (!Path) {
-        engine::Log::Error("PathAI Parent is Absent!");
+    // A waypoint or a grid is only ever made under its path: without one the track is built wrong.
+    if (!MC_ASSERT(Path, "PathAI Parent is Absent!"))
         return;
-    }
     const int count = Path->WaypointPositionCnt;
     // One lane would divide by zero below; it sits on the waypoint itself.
     if (count == 1) {

@@ -28,8 +28,9 @@ public:
     // (+X of its transform), the last lane WaypointWidth to its left, evenly spaced.
     std::vector<glm::vec3> Positions;
 
-    // Fills Positions from the parent path's WaypointPositionCnt and WaypointWidth. Without
-    // a PathAI on the parent object logs "PathAI Parent is Absent!" and keeps no points.
+    // Fills Positions from the parent path's WaypointPositionCnt and WaypointWidth. A PathAI
+    // missing on the parent object is a wiring fault: MC_ASSERT "PathAI Parent is Absent!"
+    // (a release build logs it and keeps no points).
     void CalcPos();
 
 protected:

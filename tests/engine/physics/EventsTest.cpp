@@ -5,6 +5,8 @@
 
 #include "PhysicsFixture.h"
 #include "engine/app/MainLoop.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
 
 namespace engine::test {
@@ -156,6 +158,23 @@ TEST_F(PhysicsTest, IgnoredLayerPairsPassThrough) {
     physics.IgnoreLayerCollision(kGhosts, kFloor);
     StepSeconds(1.0f);
     EXPECT_LT(solid.transform().position().y, 0.0f);
+}
+
+// A layer outside 0..31 is a caller's fault: a debug or sanitizer build stops there; a release
+// build says so and leaves the matrix alone (it used to write past it).
+TEST_F(PhysicsTest, LayerOutsideTheMatrixIsAFault) {
+    if (AssertsAbort()) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_DEATH(physics.IgnoreLayerCollision(40, 1), "layers lie in 0\\.\\.31");
+        return;
+    }
+    ResetAssertReports();
+    ScopedLogCapture log;
+    physics.IgnoreLayerCollision(40, 1);
+    physics.IgnoreLayerCollision(1, -3);
+    EXPECT_EQ(log.Count("PhysicsWorld::IgnoreLayerCollision: layers lie in 0..31"), 1u);
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        EXPECT_EQ(physics.collisionMask(layer), kAllLayers) << layer;
 }
 
 TEST_F(PhysicsTest, HandlerExceptionsAreLoggedAndOthersStillHear) {

@@ -2,6 +2,7 @@
 // slots and wanted speeds, on small hand-placed paths.
 #include "TrackFixtures.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/db/CommonDB.h"
@@ -217,13 +218,37 @@ TEST(PathAI, GridSlotsFormTwoStaggeredColumns) {
         ExpectNear(grid.Positions[j], {10 - local[j].z, 1, 20 + local[j].x});
 }
 
-TEST(PathAI, WaypointOrGridWithoutAPathParentKeepsNoPoints) {
+// A waypoint or a grid without its path is a wiring fault: a debug or sanitizer build stops
+// there, a release build says so once and keeps no points.
+TEST(PathAIDeathTest, WaypointOrGridWithoutAPathParentIsAWiringFault) {
+    if (!engine::AssertsAbort())
+        GTEST_SKIP() << "a release build carries on";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto lonely = [](bool grid) {
+        engine::World world;
+        if (grid)
+            world.CreateObject("LonelyGrid").AddComponent<StartPositions>();
+        else
+            world.CreateObject("Lonely").AddComponent<Waypoint>();
+        world.RunPendingStarts();
+    };
+    EXPECT_DEATH(lonely(false), "PathAI Parent is Absent! \\(.*Waypoint\\.cpp:[0-9]+");
+    EXPECT_DEATH(lonely(true), "PathAI Parent is Absent! \\(.*StartPositions\\.cpp:[0-9]+");
+}
+
+TEST(PathAI, WaypointOrGridWithoutAPathParentKeepsNoPointsInRelease) {
+    if (engine::AssertsAbort())
+        GTEST_SKIP() << "a debug or sanitizer build aborts";
+    engine::ResetAssertReports();
     engine::ScopedLogCapture log;
     engine::World world;
     auto& w = world.CreateObject("Lonely").AddComponent<Waypoint>();
+    auto& w2 = world.CreateObject("Lonely 2").AddComponent<Waypoint>();
     auto& g = world.CreateObject("LonelyGrid").AddComponent<StartPositions>();
     world.RunPendingStarts();
     EXPECT_TRUE(w.Positions.empty());
+    EXPECT_TRUE(w2.Positions.empty());
     EXPECT_TRUE(g.Positions.empty());
+    // Once for the waypoints, once for the grid.
     EXPECT_EQ(log.Count("PathAI Parent is Absent!"), 2u);
 }
