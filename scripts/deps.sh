@@ -13,6 +13,7 @@ MC_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-format clang-tidy # style and lint checks of scripts/test
     libmcrypt-dev # test oracle for the storage cipher only; never linked into the game
+    python3       # tests/server/probe.py, the hostile-client suite
 )
 
 mc_install_packages() {

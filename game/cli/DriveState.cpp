@@ -77,7 +77,12 @@ Json RaceJson() {
     Json race = Json::object();
     race["mission"] = m.MissionUID;
     race["phase"] = phase;
-    race["lap"] = std::clamp(m.PlayerBike->LapNo, laps > 0 ? 1 : 0, laps);
+    // After the finish the player's bike is handed to the computer and starts counting afresh:
+    // the race's own record says how many laps the player completed.
+    const int lap = m.Finished ? static_cast<int>(std::count_if(m.LapTimes.begin(), m.LapTimes.end(),
+                                                                [](float t) { return t > 0.0f; }))
+                               : m.PlayerBike->LapNo;
+    race["lap"] = std::clamp(lap, laps > 0 ? 1 : 0, laps);
     race["laps"] = laps;
     race["place"] = m.Finished ? m.FinalPlayerPos.Get() : m.MyPosition(m.PlayerBike);
     race["bikes"] = m.Bikes.size();

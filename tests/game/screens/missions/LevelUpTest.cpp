@@ -132,7 +132,11 @@ TEST_F(EndingTest, OwedGoldIsKeptEncipheredAndAnUnreadableValueOwesNothing) {
     LevelUpGoldOwed::Add(-5);
     LevelUpGoldOwed::Add(10);
     EXPECT_EQ(LevelUpGoldOwed::Get(), 30);
-    EXPECT_EQ(engine::Prefs::GetString(LevelUpGoldOwed::PrefKey).find("30"), std::string::npos);
+    // Stored enciphered: not the plain number (the cipher text may contain any digits).
+    const std::string stored = engine::Prefs::GetString(LevelUpGoldOwed::PrefKey);
+    EXPECT_NE(stored, "30");
+    EXPECT_FALSE(engine::Prefs::HasKey(LevelUpGoldOwed::PrefKey) &&
+                 stored.find_first_not_of("0123456789") == std::string::npos);
     for (const char* bad : {"", "not enciphered", "AAAA"}) {
         engine::Prefs::SetString(LevelUpGoldOwed::PrefKey, bad);
         EXPECT_EQ(LevelUpGoldOwed::Get(), 0) << bad;
