@@ -292,8 +292,11 @@ void PacketManager::ClientLaterUpdate() {
                 }
                 // Each entry on its own: a malformed one is skipped (and logged), the rest apply.
                 GameClient& client = *GameState::Client;
-                const bool changed = LaterCalc(set.is_string() ? set.get<std::string>() : set.dump(), false) |
-                                     LaterCalc(add.is_string() ? add.get<std::string>() : add.dump(), true);
+                const bool setChanged =
+                    LaterCalc(set.is_string() ? set.get<std::string>() : set.dump(), false);
+                const bool addChanged =
+                    LaterCalc(add.is_string() ? add.get<std::string>() : add.dump(), true);
+                const bool changed = setChanged || addChanged;
                 if (changed)
                     client.UpdateLocalClient();
                 LaterSupport(support.is_string() ? support.get<std::string>() : std::string());
