@@ -12,6 +12,7 @@ MC_BUILD_PACKAGES=(
 )
 MC_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-format clang-tidy # style and lint checks of scripts/test
     libmcrypt-dev # test oracle for the storage cipher only; never linked into the game
     python3       # tests/server/probe.py, the hostile-client suite
 )
@@ -30,6 +31,8 @@ mc_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Parallel jobs: MC_JOBS when set (a shared machine), else every core.
 mc_jobs() {
+    [ -n "${MC_JOBS:-}" ] && { echo "$MC_JOBS"; return; }
     nproc 2>/dev/null || echo 2
 }

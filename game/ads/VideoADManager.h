@@ -34,8 +34,9 @@ public:
     void SetupADSystems();
     // A rewarded video for `reason` (the doubled prize of an ending, free gold, ...).
     static void ShowRewardVideo(ADReason reason);
-    // The paced interstitial (through InterstitialPlayer once the ad systems exist): nothing while fewer than `maxPlayCounter` campaign races were
-    // played since the last one; otherwise the counter starts over and an interstitial shows.
+    // The paced interstitial (through InterstitialPlayer once the ad systems exist): nothing while fewer than
+    // `maxPlayCounter` campaign races were played since the last one; otherwise the counter starts over and
+    // an interstitial shows.
     static void ShowInterstitial(int maxPlayCounter);
     // The unconditional interstitial.
     static void ShowInterstitial();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -232,7 +233,7 @@ void PacketManager::ClientChangeName(const std::string& newName) {
 void PacketManager::ClientLoad(const std::string& clientId, GameClient* loadedClient, PacketCallback func) {
     AddPacket(Packet(
         "GET", PacketType::Online, "client_id/" + clientId, std::nullopt, std::nullopt,
-        [loadedClient, func](const std::optional<std::string>& answer) {
+        [loadedClient, func = std::move(func)](const std::optional<std::string>& answer) {
             if (answer && answer->rfind("locked", 0) == 0) {
                 if (func)
                     func(answer);
@@ -292,8 +293,11 @@ void PacketManager::ClientLaterUpdate() {
                 }
                 // Each entry on its own: a malformed one is skipped (and logged), the rest apply.
                 GameClient& client = *GameState::Client;
-                const bool changed = LaterCalc(set.is_string() ? set.get<std::string>() : set.dump(), false) |
-                                     LaterCalc(add.is_string() ? add.get<std::string>() : add.dump(), true);
+                const bool setChanged =
+                    LaterCalc(set.is_string() ? set.get<std::string>() : set.dump(), false);
+                const bool addChanged =
+                    LaterCalc(add.is_string() ? add.get<std::string>() : add.dump(), true);
+                const bool changed = setChanged || addChanged;
                 if (changed)
                     client.UpdateLocalClient();
                 LaterSupport(support.is_string() ? support.get<std::string>() : std::string());

@@ -97,7 +97,7 @@ TEST(Rijndael256Test, DecryptRejectsBadLengthsAndPadding) {
     std::string valid = common::Rijndael256CbcEncrypt(key, iv, "hello world");
 
     // Re-encipher a chosen last block so that the padding bytes are exactly what a case needs.
-    const auto withLastPlainBlock = [&](std::string block) {
+    const auto withLastPlainBlock = [&](const std::string& block) {
         std::string c = common::Rijndael256CbcEncrypt(key, iv, block); // block + 32 bytes of padding
         return c.substr(0, 32);                                        // drop the padding block
     };

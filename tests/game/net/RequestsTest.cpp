@@ -45,7 +45,7 @@ protected:
         PacketManager::PacketQueue.pop_front();
         return p;
     }
-    static void Answer(const Packet& p, std::optional<std::string> body) {
+    static void Answer(const Packet& p, const std::optional<std::string>& body) {
         if (p.Callback)
             p.Callback(body);
     }
