@@ -198,7 +198,7 @@ void GameManager::MainClientLoadFinished() {
         GUIManager::Me->UpdateClientInfo();
     ZorvanAnalytics::Initialize();
     if (AdManager)
-        AdManager->SetupADSystems();
+        AdManager->InitADSystems();
     ZorvanAnalytics::AddTag("sessions", 1);
     ZorvanAnalytics::SetTag("version", Version);
     ZorvanAnalytics::SetTag("store", AndroidPlugin::StoreName());

@@ -6,7 +6,7 @@
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/db/CommonDB.h"
-#include "game/net/ADReason.h"
+#include "game/ads/ADReason.h"
 #include "game/net/NetUI.h"
 #include "game/profile/GameClient.h"
 #include "game/state/GameState.h"

@@ -4,7 +4,7 @@
 #include "tests/game/flow/FlowFixture.h"
 
 #include "game/mission/MissionManager.h"
-#include "game/net/ADReason.h"
+#include "game/ads/ADReason.h"
 #include "game/net/LeaderBoardData.h"
 #include "game/net/NetUI.h"
 
