@@ -19,6 +19,7 @@
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/GUITopContainer.h"
+#include "game/net/NetUI.h"
 #include "game/net/PacketManager.h"
 #include "game/net/StartMessage.h"
 #include "game/profile/GameClient.h"
@@ -62,6 +63,7 @@ void GameManager::ResetStatics() {
     CommonDB::PlayerTrophy = [] { return 0; };
     BikeRace::GameTables = nullptr;
     PacketManager::OnClientRestored = nullptr;
+    VideoADManager::OnReward = nullptr;
 }
 
 void GameManager::InstallLowerTierHooks() {
@@ -72,6 +74,12 @@ void GameManager::InstallLowerTierHooks() {
     };
     // The start events keep their own manager, made when the first list arrives.
     PacketManager::OnEventsLoaded = &EventManager::Load;
+    // A watched video's grant; the doubled prize is the one captured with the request.
+    VideoADManager::OnReward = [](const AdRequest& request) {
+        PacketManager::ShopAdReward(request.Reason, request.Reason == ADReason::X2Reward ? request.Prize : 0);
+        if (request.Reason == ADReason::X2Reward && NetUI::PlayGathered)
+            NetUI::PlayGathered();
+    };
 }
 
 void GameManager::InstallDatabaseHooks() {
