@@ -13,6 +13,7 @@
 //   PUT  /api/{project}/client_inv/{no}/{gold}[&id=]  redeem an invite
 //   PUT  /api/{project}/game_over                     race result for the ranking
 //   GET  /api/{project}/leader_board/{board}/{count}/{id}
+//   PUT  /api/{project}/house_ad/{id}/{event}         a house ad's impression, completion or click
 #pragma once
 
 #include "server/http/HttpServer.h"
@@ -23,11 +24,12 @@
 namespace server {
 
 class GameService;
+class HouseAdService;
 struct ServerConfig;
 
 class Api {
 public:
-    Api(GameService& service, const ServerConfig& config);
+    Api(GameService& service, const ServerConfig& config, HouseAdService* houseAds = nullptr);
 
     HttpResponse Handle(const HttpRequest& request);
 
@@ -43,6 +45,7 @@ private:
 
     GameService& service_;
     const ServerConfig& config_;
+    HouseAdService* houseAds_;
 };
 
 } // namespace server
