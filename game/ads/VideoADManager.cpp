@@ -402,6 +402,7 @@ void VideoADManager::ShowInterstitial(int maxPlayCounter) {
 }
 
 void VideoADManager::ShowInterstitial() {
+    ++InterstitialRequests;
     CurReason = ADReason::Interstitial;
     ZorvanDebug::Log("ShowInterstitial : Interstitial", kDebug);
     ZorvanAnalytics::AddTag("vid_req_Interstitial", 1);
@@ -414,6 +415,7 @@ void VideoADManager::ShowInterstitial() {
 }
 
 void VideoADManager::ReloadALLSystems() {
+    ++ReloadRequests;
     if (!RegionShowsAds()) {
         ZorvanDebug::Log("ReloadALLSystems: no ad system is available in this region", kDebug);
         return;

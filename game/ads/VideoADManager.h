@@ -45,6 +45,9 @@ public:
     static inline ADReason CurReason = ADReason::None;
     // Campaign races since the last interstitial.
     static inline int MissionPlayCounter = 0;
+    // Interstitials asked for and ad reloads asked for since start (for logs and tests).
+    static inline int InterstitialRequests = 0;
+    static inline int ReloadRequests = 0;
 
     // ---- hooks set by the layers above ----
     // The ad network (the composition root chooses it); none: no ads this run.

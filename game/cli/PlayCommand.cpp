@@ -34,7 +34,6 @@
 #include "game/net/PacketManager.h"
 #include "game/net/ServerManager.h"
 #include "game/profile/GameClient.h"
-#include "game/screens/rewards/GUILoadingAd.h"
 
 #include <chrono>
 #include <functional>
@@ -106,7 +105,6 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
 
     if (store)
         GameDic::EnumStoreSet = *store;
-    GUILoadingAd::Register();
 
     DesktopHost host;
     AndroidPlugin::MainActivity = &host;

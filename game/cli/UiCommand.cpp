@@ -22,6 +22,7 @@
 #include "game/db/CommonDB.h"
 #include "game/flow/GameManager.h"
 #include "game/lang/GameDic.h"
+#include "game/menus/GUIBottom.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/GameColors.h"
 #include "game/menus/MenuWidget.h"
@@ -29,6 +30,7 @@
 #include "game/mission/MissionManager.h"
 #include "game/profile/GameClient.h"
 #include "game/ride/Bike.h"
+#include "game/screens/missions/WidgetLoadMission.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,12 +42,14 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: motocircuit ui --screen NAME [--lang fa|en] [--mission UID] [--race-seconds S] [--size WxH]\n"
+    "usage: motocircuit ui --screen NAME [--lang fa|en] [--mission UID] [--race-seconds S] [--won N]\n"
+    "                      [--size WxH]\n"
     "                      --screenshot FILE.png\n"
     "Draws one menu section or popup offscreen with sample data and writes it as a PNG.\n"
     "NAME is a section (SplashScreen, Home, MissionStarting, MissionAction, Pause, ...) or a popup\n"
     "(Exit, BuyGold, ...). The race screens are shown over a race of --mission (default 0), S seconds\n"
-    "after the start (default 9).\n";
+    "after the start (default 9). --won N: the profile has all three stars on missions 0 to N-1\n"
+    "(mission selection then opens on the class list).\n";
 
 std::optional<SECTION> SectionByName(const std::string& name) {
     for (int i = 1; i <= static_cast<int>(SECTION::OnlineMission); ++i)
@@ -85,6 +89,7 @@ private:
 struct Options {
     std::string screen, lang = "en", file;
     int mission = 0, width = 1280, height = 720;
+    int won = 0;              // missions 0 .. won-1 have three stars
     double raceSeconds = 9.0; // race time before the race screens are drawn
 };
 
@@ -152,8 +157,19 @@ int RaceScreen(const Options& o, SECTION section, CommandIO io) {
 int MenuScreen(const Options& o, std::optional<SECTION> section, std::optional<POPUP> popup, CommandIO io) {
     HeadlessRace::PrepareEnvironment();
     GameManager::Client = std::make_shared<GameClient>(false);
+    for (int uid = 0; uid < o.won && uid < static_cast<int>(GameManager::Client->missions_data.size());
+         ++uid) {
+        GameManager::Client->missions_data[static_cast<std::size_t>(uid)].Stars = 3;
+        GameManager::Client->missions_data[static_cast<std::size_t>(uid)].BestTime = 95.5f + 7.25f * uid;
+    }
     engine::World world;
     engine::HeadlessRunner runner(world);
+    // The race manager knows which tracks this build has; the game manager answers for it
+    // without running its start-up (no scene loads here).
+    world.CreateObject("MissionManager").AddComponent<MissionManager>();
+    engine::GameObject& flow = world.CreateObject("GameManager");
+    flow.SetActive(false);
+    GameManager::Me = &flow.AddComponent<GameManager>();
     engine::GameObject& ui = world.CreateObject("UIManager");
     ui.AddComponent<GameColors>();
     GUIManager& gui = ui.AddComponent<GUIManager>();
@@ -175,8 +191,18 @@ int MenuScreen(const Options& o, std::optional<SECTION> section, std::optional<P
     if (chrome)
         gui.SetMenuChrome(true);
     gui.UpdateClientInfo();
-    if (section)
-        GUIManager::GoToSection(*section, *section == SECTION::BikeShop ? "Shop" : "");
+    if (section) {
+        const std::string data = *section == SECTION::BikeShop      ? "Shop"
+                                 : *section == SECTION::LoadMission ? "Campagin;" + std::to_string(o.mission)
+                                                                    : "";
+        GUIManager::GoToSection(*section, data);
+        runner.RunSeconds(0.5);
+        // The loading screen is shown, not used: it starts no scene load here.
+        if (auto* loading = GUIManager::Section<WidgetLoadMission>())
+            loading->LoadLevel = false;
+        if (gui.BottomWidget)
+            gui.BottomWidget->UpdateBottomContainer();
+    }
     if (popup) {
         GUIManager::GoToSection(SECTION::Home, "");
         runner.RunSeconds(0.8);
@@ -185,6 +211,7 @@ int MenuScreen(const Options& o, std::optional<SECTION> section, std::optional<P
     runner.RunSeconds(1.5);
     const bool ok = Shoot(*view, o.file, io);
     GameManager::Client.reset();
+    GameManager::Me = nullptr;
     return ok ? ExitCode::Ok : ExitCode::Error;
 }
 
@@ -209,6 +236,16 @@ int RunUiCommand(const CommandArgs& args, CommandIO io) {
                 o.mission = std::stoi(text);
             } catch (const std::exception&) {
                 io.err << "ui: --mission takes a number\n" << Usage;
+                return ExitCode::Error;
+            }
+        } else if (a == "--won" && value(text)) {
+            try {
+                o.won = std::stoi(text);
+            } catch (const std::exception&) {
+                o.won = -1;
+            }
+            if (o.won < 0 || o.won > 1000) {
+                io.err << "ui: --won takes 0..1000\n" << Usage;
                 return ExitCode::Error;
             }
         } else if (a == "--race-seconds" && value(text)) {

@@ -220,7 +220,7 @@ void GameManager::LoadMainBase() {
     world().scenes().UnloadUnusedAssets();
 }
 
-void GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int missionUid) {
+bool GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int missionUid) {
     ZorvanDebug::Log("Loading Mission");
     if (MissionManager::Me) {
         MissionManager::Me->MissionKind = missionKind;
@@ -229,16 +229,17 @@ void GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int miss
     PacketManager::MissionStarted(missionUid);
     if (missionUid < 0 || missionUid >= static_cast<int>(CommonDB::Missions.size())) {
         SthIsWrong("No mission with UID " + std::to_string(missionUid), STH_WRONG::Error);
-        return;
+        return false;
     }
     const std::string scene = "Level " + std::to_string(CommonDB::Missions[missionUid].SceneNo);
     try {
         AsyncOpMission = world().scenes().LoadSceneAsync(scene, engine::LoadSceneMode::Single);
     } catch (const std::exception& e) {
         SthIsWrong("Race scene not in this build: " + scene + " (" + e.what() + ")", STH_WRONG::Error);
-        return;
+        return false;
     }
     world().scenes().UnloadUnusedAssets();
+    return true;
 }
 
 void GameManager::Update() {

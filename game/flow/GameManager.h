@@ -59,7 +59,9 @@ public:
     // Finalises the profile and starts loading the garage.
     void MainClientLoadFinished();
     void LoadMainBase();
-    void LoadMission(MissionManager::Mission_KIND missionKind, int missionUid);
+    // True when the race scene's load has started; false (logged) for a mission UID outside the
+    // table or a track this build lacks.
+    bool LoadMission(MissionManager::Mission_KIND missionKind, int missionUid);
     void MainBaseLoadingIsDone();
     void MissionLoadingIsDone();
     void SthIsWrong(const std::string& strMessage, STH_WRONG howMuchWrong);

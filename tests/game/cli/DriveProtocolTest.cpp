@@ -31,9 +31,9 @@ const std::vector<std::string> HomeTour = {
     R"({"do":"until","section":"Home","timeout":30})",
     R"({"do":"state"})",
     R"({"do":"widgets"})",
-    R"({"do":"tap","name":"btnRace"})",
-    R"({"do":"tap","path":"Home/Center Container/btnRace","settle":false})",
-    R"({"do":"tap","text":"RACE"})",
+    R"({"do":"tap","name":"btnTopTabUpgrade"})",
+    R"({"do":"tap","path":"Home/Top Container/btnTopTabUpgrade","settle":false})",
+    R"({"do":"tap","text":"Upgrades"})",
     R"({"do":"tap","name":"btnNoSuchButton"})",
     R"(this is not json)",
     R"([1, 2])",
@@ -98,7 +98,7 @@ TEST(DriveProtocol, PlaysFromStartUpToHomeAndAnswersEveryLine) {
     const Json& widgets = A[3]["widgets"];
     const Json* race = FindWidget(widgets, "btnRace");
     ASSERT_NE(race, nullptr) << widgets;
-    EXPECT_EQ((*race)["path"], "Home/Center Container/btnRace");
+    EXPECT_EQ((*race)["path"], "Home/Bottom Container/btnRace");
     EXPECT_EQ((*race)["text"], "RACE");
     EXPECT_EQ((*race)["kind"], "button");
     EXPECT_EQ((*race)["enabled"], true);
@@ -108,10 +108,11 @@ TEST(DriveProtocol, PlaysFromStartUpToHomeAndAnswersEveryLine) {
     for (const char* name : {"btnClient", "btnGold", "btnOil", "btn1", "btn2", "btn3", "btn4"})
         EXPECT_NE(FindWidget(widgets, name), nullptr) << name;
 
-    // Taps by name, by path (a single frame) and by text all press the RACE button.
+    // Taps by name, by path (a single frame) and by text all press the upgrade tab (which
+    // keeps the player on Home).
     for (int i : {4, 5, 6}) {
         EXPECT_TRUE(A[i]["ok"].get<bool>()) << A[i];
-        EXPECT_EQ(A[i]["hit"], "btnRace") << A[i];
+        EXPECT_EQ(A[i]["hit"], "btnTopTabUpgrade") << A[i];
     }
     EXPECT_NEAR(A[5]["t"].get<double>() - A[4]["t"].get<double>(), 1.0 / 60, 1e-3)
         << "settle:false is one frame";
@@ -188,14 +189,17 @@ TEST(DriveProtocol, QuittingSavesAsAPlayerDoes) {
     EXPECT_EQ(four.answers[1]["profile"]["tags"]["sessions"], 4);
 }
 
-// RACE on Home leads nowhere yet: enable this once the menus start a race from Home
-// (mission selection, loading), filling in the taps that lead there.
-TEST(DriveProtocol, DISABLED_AnAutopilotRaceFromHomeToTheEnding) {
+// A new player's first race: RACE on Home opens class C's amateur missions with the first one
+// centred, its start goes through the loading screen to the race, which the autopilot rides to
+// the end.
+TEST(DriveProtocol, AnAutopilotRaceFromHomeToTheEnding) {
     const test_support::TempFolder tmp;
     const std::vector<std::string> script = {
         R"({"do":"until","section":"Home"})",
         R"({"do":"autopilot","on":true})",
         R"({"do":"tap","name":"btnRace"})",
+        R"({"do":"until","section":"SelectMission","timeout":5})",
+        R"({"do":"tap","name":"btnStart"})",
         R"({"do":"until","race":"racing","timeout":120})",
         R"({"do":"state"})",
         R"({"do":"until","race":"finished","timeout":900})",
@@ -206,10 +210,11 @@ TEST(DriveProtocol, DISABLED_AnAutopilotRaceFromHomeToTheEnding) {
     ASSERT_EQ(run.answers.size(), script.size()) << Why(run);
     for (const Json& a : run.answers)
         EXPECT_TRUE(a["ok"].get<bool>()) << a;
-    const Json& racing = run.answers[4]["race"];
-    EXPECT_EQ(racing["phase"], "racing");
-    EXPECT_EQ(racing["lap"], 1);
-    const Json& finished = run.answers[6];
+    const Json& racing = run.answers[6];
+    EXPECT_EQ(racing["race"]["phase"], "racing");
+    EXPECT_EQ(racing["race"]["mission"], 0) << racing;
+    EXPECT_EQ(racing["race"]["lap"], 1);
+    const Json& finished = run.answers[8];
     EXPECT_EQ(finished["race"]["phase"], "finished");
     EXPECT_GE(finished["race"]["place"].get<int>(), 1);
     EXPECT_EQ(finished["race"]["lap"], finished["race"]["laps"]);

@@ -1,0 +1,11 @@
+#include "game/cli/GameScreens.h"
+
+#include "game/screens/home/HomeScreens.h"
+#include "game/screens/missions/MissionScreens.h"
+#include "game/screens/rewards/GUILoadingAd.h"
+
+void InstallGameScreens() {
+    RegisterHomeScreens();
+    RegisterMissionScreens();
+    GUILoadingAd::Register();
+}
