@@ -3,6 +3,7 @@
 // the game reports. The manifest format is in docs/server.md.
 #pragma once
 
+#include "common/HouseAdManifest.h"
 #include "server/domain/AttemptLimiter.h"
 
 #include <cstdint>
@@ -17,14 +18,7 @@ class SqliteConnection;
 class Store;
 struct Answer;
 
-struct HouseAd {
-    std::string id;
-    std::string slot;     // "rewarded" or "interstitial"
-    std::string creative; // a plain file name: .png, .jpg, .webm or .mp4
-    int length = 0;       // seconds on screen
-    int closeAfter = -1;  // seconds after which it may be closed; -1: only at the end
-    std::string link;     // empty, or an https address opened on a click
-};
+using HouseAd = common::HouseAdEntry;
 
 struct HouseAdCounts {
     std::string id, slot;
@@ -34,9 +28,7 @@ struct HouseAdCounts {
 namespace HouseAds {
 
 constexpr const char* ManifestName = "HouseAds.json";
-constexpr std::size_t MaxManifestBytes = 64 * 1024;
-constexpr std::size_t MaxAds = 50;
-constexpr int MaxLength = 120;
+constexpr std::size_t MaxManifestBytes = common::HouseAdMaxManifestBytes;
 
 // The ads of a manifest; throws std::invalid_argument saying what is wrong.
 std::vector<HouseAd> ParseManifest(std::string_view text);
