@@ -3,9 +3,11 @@
 #include "game/screens/home/HomeScreens.h"
 #include "game/screens/missions/MissionScreens.h"
 #include "game/screens/rewards/GUILoadingAd.h"
+#include "game/screens/rewards/HouseAdScreen.h"
 
 void InstallGameScreens() {
     RegisterHomeScreens();
     RegisterMissionScreens();
     GUILoadingAd::Register();
+    HouseAdScreen::Register();
 }

@@ -16,6 +16,7 @@
 #include "game/flow/MainBaseManager.h"
 #include "game/flow/MainObject.h"
 #include "game/host/AndroidPlugin.h"
+#include "game/houseads/HouseAdLoader.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/GUITopContainer.h"
@@ -207,6 +208,8 @@ void GameManager::MainClientLoadFinished() {
     ZorvanAnalytics::Initialize();
     if (AdManager)
         AdManager->InitADSystems();
+    if (HouseAdLoader::Me)
+        HouseAdLoader::Me->Load();
     ZorvanAnalytics::AddTag("sessions", 1);
     ZorvanAnalytics::SetTag("version", Version);
     ZorvanAnalytics::SetTag("store", AndroidPlugin::StoreName());
