@@ -16,6 +16,7 @@
 #include "game/mission/MissionManager.h"
 #include "game/net/PacketManager.h"
 #include "game/profile/GameClient.h"
+#include "game/profile/LevelUpGoldOwed.h"
 #include "game/ride/Bike.h"
 
 #include <algorithm>
@@ -29,11 +30,9 @@ double Round3(double value) {
 }
 
 int PendingLevelUpGold() {
-    // The one place the protocol reads the owed level-up gold. Today it is the mission
-    // manager's LevelUpGold, held in memory until the garage pays it and cleared when a
-    // mission starts; once the ending keeps the owed amount across restarts and quits, read
-    // that kept amount here instead.
-    return MissionManager::Me ? MissionManager::Me->LevelUpGold.Get() : 0;
+    // The one place the protocol reads the owed level-up gold: kept in the preferences from the
+    // ending until the garage's popup pays it.
+    return LevelUpGoldOwed::Get();
 }
 
 namespace {
@@ -78,7 +77,12 @@ Json RaceJson() {
     Json race = Json::object();
     race["mission"] = m.MissionUID;
     race["phase"] = phase;
-    race["lap"] = std::clamp(m.PlayerBike->LapNo, laps > 0 ? 1 : 0, laps);
+    // After the finish the player's bike is handed to the computer and starts counting afresh:
+    // the race's own record says how many laps the player completed.
+    const int lap = m.Finished ? static_cast<int>(std::count_if(m.LapTimes.begin(), m.LapTimes.end(),
+                                                                [](float t) { return t > 0.0f; }))
+                               : m.PlayerBike->LapNo;
+    race["lap"] = std::clamp(lap, laps > 0 ? 1 : 0, laps);
     race["laps"] = laps;
     race["place"] = m.Finished ? m.FinalPlayerPos.Get() : m.MyPosition(m.PlayerBike);
     race["bikes"] = m.Bikes.size();

@@ -1,6 +1,8 @@
 #include "game/cli/GameScreens.h"
 
 #include "game/screens/home/HomeScreens.h"
+#include "game/screens/home/SplashScreens.h"
+#include "game/screens/missions/MissionEndingScreens.h"
 #include "game/screens/missions/MissionScreens.h"
 #include "game/screens/rewards/GUILoadingAd.h"
 #include "game/screens/rewards/HouseAdScreen.h"
@@ -8,6 +10,8 @@
 void InstallGameScreens() {
     RegisterHomeScreens();
     RegisterMissionScreens();
+    SplashScreens::Register();
+    MissionEndingScreens::Register();
     GUILoadingAd::Register();
     HouseAdScreen::Register();
 }

@@ -20,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/LocalAnalyticsLog.h"
+#include "game/cli/GameScreens.h"
 #include "game/cli/GameView.h"
 #include "game/content/BuiltinContent.h"
 #include "game/db/CommonDB.h"
@@ -106,6 +107,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     if (store)
         GameDic::EnumStoreSet = *store;
 
+    InstallGameScreens();
     DesktopHost host;
     AndroidPlugin::MainActivity = &host;
     LocalAnalyticsLog analytics;
@@ -195,7 +197,8 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                        << CommonDB::Bikes.size() << " bikes\n"
                        << "  player:   " << c.name << ", level " << CommonDB::ScoreToLevel(c.trophy) << ", "
                        << c.money.Get() << " oil, " << c.gold.Get() << " gold\n"
-                       << "  bike:     " << CommonDB::Bikes.at(c.bike_id).Name << "\n"
+                       << "  bike:     "
+                       << CommonDB::Bikes.at(static_cast<std::size_t>(c.SelectedBike())).Name << "\n"
                        << "  account:  " << GameClient::MainId()
                        << " (requests waiting for the server: " << PacketManager::PacketQueue.size() << ")\n";
             }

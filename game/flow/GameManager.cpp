@@ -24,6 +24,7 @@
 #include "game/net/PacketManager.h"
 #include "game/net/StartMessage.h"
 #include "game/profile/GameClient.h"
+#include "game/profile/LevelUpGoldOwed.h"
 #include "game/ride/BikeRace.h"
 
 #include <clocale>
@@ -218,12 +219,19 @@ void GameManager::MainClientLoadFinished() {
 }
 
 void GameManager::LoadMainBase() {
+    // The ending and the loading screen may both ask: one load at a time.
+    if (AsyncOpMainBase && !AsyncOpMainBase->isDone())
+        return;
     ZorvanDebug::Log("Loading Main Base");
     AsyncOpMainBase = world().scenes().LoadSceneAsync("Main Base", engine::LoadSceneMode::Single);
     world().scenes().UnloadUnusedAssets();
 }
 
 bool GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int missionUid) {
+    // The ending and the loading screen may both ask: one load at a time, and the one
+    // under way counts as started.
+    if (AsyncOpMission && !AsyncOpMission->isDone())
+        return true;
     ZorvanDebug::Log("Loading Mission");
     if (MissionManager::Me) {
         MissionManager::Me->MissionKind = missionKind;
@@ -309,7 +317,7 @@ void GameManager::MainBaseLoadingIsDone() {
         AudioManager::Me->PlayMenuMusic();
     RefreshGraphicsQuality();
     if (MainBaseManager::Me && Client)
-        MainBaseManager::Me->ResetFromDB(Client->bike_id);
+        MainBaseManager::Me->ResetFromDB(Client->SelectedBike());
     Invoke([this] { ShowLevelUpDialog(); }, 0.5f);
 }
 
@@ -336,7 +344,8 @@ void GameManager::SthIsWrong(const std::string& strMessage, STH_WRONG) {
 }
 
 void GameManager::ShowLevelUpDialog() {
-    if (MissionManager::Me && MissionManager::Me->LevelUpGold > 0 && GUIManager::Me)
+    // Only in the garage: a race started within the half second keeps the gold owed for later.
+    if (LevelUpGoldOwed::Get() > 0 && GUIManager::Me && GameMode == Game_MODE::MainBase)
         GUIManager::Me->ShowPopupMessage(POPUP::LevelUp, "");
 }
 

@@ -183,8 +183,10 @@ void MissionManager::MissionStarting() {
         m_introEnd = 0;
     }
     GameState::GameMode = Game_MODE::MissionStarting;
-    LevelUpGold = 0;
+    m_startCalled = false;
+    LevelUpGold = 0; // this race's; what earlier races still owe is kept by LevelUpGoldOwed
     Finished = false;
+    ResultSettled = false;
     RaceStartTime = -1;
     TrafficLight = -1;
     TrafficLightVisible = false;
@@ -277,7 +279,7 @@ void MissionManager::ResetFromDB_Campaign() {
         if (BikeNo == 1) {
             bike->AIMode = AI_MODE::Player;
             bike->Name = client->name;
-            bikeType = client->bike_id;
+            bikeType = client->SelectedBike();
             PlayerBike = bike;
         } else {
             bike->AIMode = AI_MODE::AI;
@@ -324,8 +326,10 @@ void MissionManager::PutBikeInsideBotsLayer(Bike& bike) const {
 }
 
 void MissionManager::StartMission() {
-    if (!Me)
+    // The intro's end and the start button can both get here: one start per preparation.
+    if (!Me || Me->m_startCalled)
         return;
+    Me->m_startCalled = true;
     if (Me->m_introEnd) {
         Me->CancelInvoke(Me->m_introEnd);
         Me->m_introEnd = 0;

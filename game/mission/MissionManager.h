@@ -80,7 +80,7 @@ public:
     int ControlSettingMode = 0;        // the "Control" preference read at preparation
     float AccelerationScale = 1;       // tilt-steering gain
     float InputAccScale = 1.5f;        // base tilt gain (the input manager's, once it exists)
-    // Gold awarded by a level-up in the last race; shown when the garage is back.
+    // Gold awarded by a level-up in this race (the ending's badge); the popup pays what is owed.
     SafeInt LevelUpGold = 0;
 
     // --- state the race HUD and the intro camera read ---
@@ -94,7 +94,8 @@ public:
     bool IntroRunning = false;
     std::vector<std::string> BonusMessages; // texts shown on the HUD's bonus banner, in order
     Mission_ENDREASON EndReason = Mission_ENDREASON::TimeUp;
-    bool Finished = false; // FinishMission ran in this race
+    bool Finished = false;      // FinishMission ran in this race
+    bool ResultSettled = false; // the ending settled this race's result (once per race)
     // Game time of the start signal (the race clock's zero), and each bike's race time when it
     // completed its last lap (negative while it rides on).
     double RaceStartTime = -1;
@@ -144,6 +145,7 @@ private:
     void MakeSampleBike();
 
     bool m_started = false;
+    bool m_startCalled = false; // StartMission ran since the last preparation
     engine::RoutineId lastStartCoroutin = 0;
     engine::InvokeId m_introEnd = 0;
     std::shared_ptr<engine::AsyncOperation> m_restartLoad;

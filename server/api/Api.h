@@ -18,6 +18,8 @@
 
 #include "server/http/HttpServer.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,8 @@ class Api {
 public:
     Api(GameService& service, const ServerConfig& config, HouseAdService* houseAds = nullptr);
 
+    // A write the store cannot make (full disk, read-only, I/O error) is answered 503
+    // with a short reason, and the reason is logged (at most one line a second).
     HttpResponse Handle(const HttpRequest& request);
 
     // Requests that may wait for a commit (every PUT, and "later", which hands changes over).
@@ -41,11 +45,13 @@ public:
     static std::string Redact(std::string_view path);
 
 private:
+    HttpResponse Dispatch(const HttpRequest& request);
     bool KeyMatches(const std::optional<std::string>& p) const;
 
     GameService& service_;
     const ServerConfig& config_;
     HouseAdService* houseAds_;
+    std::atomic<std::int64_t> lastStoreErrorLog_{-1}; // the second of the last store failure logged
 };
 
 } // namespace server

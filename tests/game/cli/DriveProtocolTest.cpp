@@ -190,8 +190,8 @@ TEST(DriveProtocol, QuittingSavesAsAPlayerDoes) {
 }
 
 // A new player's first race: RACE on Home opens class C's amateur missions with the first one
-// centred, its start goes through the loading screen to the race, which the autopilot rides to
-// the end.
+// centred, its start goes through the loading screen to the race, where the controls tutorial
+// holds the start until it is dismissed; then the autopilot rides the race to the end.
 TEST(DriveProtocol, AnAutopilotRaceFromHomeToTheEnding) {
     const test_support::TempFolder tmp;
     const std::vector<std::string> script = {
@@ -200,6 +200,10 @@ TEST(DriveProtocol, AnAutopilotRaceFromHomeToTheEnding) {
         R"({"do":"tap","name":"btnRace"})",
         R"({"do":"until","section":"SelectMission","timeout":5})",
         R"({"do":"tap","name":"btnStart"})",
+        R"({"do":"until","section":"MissionAction","timeout":120})",
+        R"({"do":"wait","seconds":3})",
+        R"({"do":"state"})",
+        R"({"do":"tap","name":"btnMain"})",
         R"({"do":"until","race":"racing","timeout":120})",
         R"({"do":"state"})",
         R"({"do":"until","race":"finished","timeout":900})",
@@ -210,11 +214,14 @@ TEST(DriveProtocol, AnAutopilotRaceFromHomeToTheEnding) {
     ASSERT_EQ(run.answers.size(), script.size()) << Why(run);
     for (const Json& a : run.answers)
         EXPECT_TRUE(a["ok"].get<bool>()) << a;
-    const Json& racing = run.answers[6];
+    const Json& held = run.answers[7];
+    EXPECT_EQ(held["race"]["phase"], "countdown") << "the tutorial holds the start\n" << held;
+    EXPECT_EQ(run.answers[8]["hit"], "btnMain");
+    const Json& racing = run.answers[10];
     EXPECT_EQ(racing["race"]["phase"], "racing");
     EXPECT_EQ(racing["race"]["mission"], 0) << racing;
     EXPECT_EQ(racing["race"]["lap"], 1);
-    const Json& finished = run.answers[8];
+    const Json& finished = run.answers[12];
     EXPECT_EQ(finished["race"]["phase"], "finished");
     EXPECT_GE(finished["race"]["place"].get<int>(), 1);
     EXPECT_EQ(finished["race"]["lap"], finished["race"]["laps"]);
