@@ -147,7 +147,7 @@ HouseAdVideo::~HouseAdVideo() = default;
 std::unique_ptr<HouseAdVideo> HouseAdVideo::Open(const std::filesystem::path& file, int sampleRate,
                                                  std::string* error) {
     // Damaged creatives are reported through `error`, not FFmpeg's own chatter on stderr.
-    av_log_set_level(AV_LOG_ERROR);
+    av_log_set_level(AV_LOG_QUIET);
     std::string why;
     auto impl = std::make_unique<Impl>();
     impl->format = OpenFormat(file, why);

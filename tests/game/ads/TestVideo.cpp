@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 }
 
 #include <cmath>
@@ -42,6 +43,7 @@ bool Drain(AVFormatContext* out, AVCodecContext* codec, AVStream* stream, AVPack
 } // namespace
 
 bool WriteTestVideo(const std::filesystem::path& file, const TestVideoSpec& spec, std::string& error) {
+    av_log_set_level(AV_LOG_QUIET);
     AVFormatContext* raw = nullptr;
     if (avformat_alloc_output_context2(&raw, nullptr, nullptr, file.string().c_str()) < 0 || !raw) {
         error = "no container for " + file.string();

@@ -152,6 +152,7 @@ TEST_F(AdsFixture, InterstitialsComeEveryIntADMissionCountRacesOncePerReturn) {
     const auto returnToBase = [&](bool levelUp) {
         const std::size_t before = network->ShownIds.size();
         VideoADManager::ShowInterstitial(CommonDB::IntADMissionCount);
+        runner->RunFrames(10); // watched, closed, the next one loaded
         if (levelUp)
             VideoADManager::ShowInterstitial(0); // the level-up popup's call
         runner->RunFrames(10);
