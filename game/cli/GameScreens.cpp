@@ -6,6 +6,7 @@
 #include "game/screens/missions/MissionScreens.h"
 #include "game/screens/rewards/GUILoadingAd.h"
 #include "game/screens/rewards/HouseAdScreen.h"
+#include "game/screens/rewards/WidgetPrivacyPolicy.h"
 
 void InstallGameScreens() {
     RegisterHomeScreens();
@@ -14,4 +15,5 @@ void InstallGameScreens() {
     MissionEndingScreens::Register();
     GUILoadingAd::Register();
     HouseAdScreen::Register();
+    WidgetPrivacyPolicy::Register();
 }
