@@ -3,8 +3,8 @@
 // the test plays the server's part by completing them).
 #include "tests/game/flow/FlowFixture.h"
 
-#include "game/mission/MissionManager.h"
 #include "game/ads/ADReason.h"
+#include "game/mission/MissionManager.h"
 #include "game/net/LeaderBoardData.h"
 #include "game/net/NetUI.h"
 
