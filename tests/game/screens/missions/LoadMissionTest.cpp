@@ -72,13 +72,13 @@ TEST_F(LoadMission, StartsOnlyWhatIsThereAndTellsThePlayerOtherwise) {
     }
 }
 
-TEST_F(LoadMission, TheWayBackToTheBaseShowsThePacedInterstitialOnlyWithConsent) {
+TEST_F(LoadMission, TheWayBackToTheBaseAsksForThePacedInterstitial) {
     CommonDB::IntADMissionCount = 2;
     const struct {
         int played;
         int consent; // -1: not answered
         int shown;
-    } cases[] = {{1, 1, 0}, {2, -1, 0}, {2, 0, 1}, {3, 1, 1}};
+    } cases[] = {{1, 1, 0}, {2, -1, 1}, {2, 0, 1}, {3, 1, 1}}; // consent is the ad manager's to ask
     for (const auto& c : cases) {
         SCOPED_TRACE(c.played);
         VideoADManager::MissionPlayCounter = c.played;
