@@ -47,4 +47,6 @@ public:
 
     // Delivers whatever callbacks are due. Called on the main thread once a frame.
     virtual void Update() {}
+    // Forgets every callback not yet delivered (their receiver is going away).
+    virtual void CancelAll() {}
 };

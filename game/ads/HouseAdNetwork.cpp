@@ -44,6 +44,11 @@ void HouseAdNetwork::Show(const std::string& adId, AdShowCallbacks cb, bool rewa
     Later([this, cb, ad, rewarded] {
         if (cb.OnImpression)
             cb.OnImpression();
+        if (!Player) { // the player screen went away meanwhile
+            if (cb.OnFailed)
+                cb.OnFailed("no house-ad player");
+            return;
+        }
         if (OnEvent)
             OnEvent("impression", ad.Entry.id);
         Player->Play(

@@ -53,6 +53,10 @@ public:
     std::string TestRewardedUnit() const override { return "house-rewarded"; }
     std::string TestInterstitialUnit() const override { return "house-interstitial"; }
     void Update() override;
+    void CancelAll() override {
+        due_.clear();
+        loaded_.clear();
+    }
 
 private:
     void Request(bool rewarded, AdLoaded onLoaded, AdLoadFailed onFailed);

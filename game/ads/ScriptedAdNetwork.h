@@ -38,6 +38,7 @@ public:
     std::string TestRewardedUnit() const override { return "test-rewarded"; }
     std::string TestInterstitialUnit() const override { return "test-interstitial"; }
     void Update() override;
+    void CancelAll() override { due_.clear(); }
 
     bool TestMode = false;
 

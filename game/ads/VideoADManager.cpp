@@ -60,6 +60,9 @@ const char* ADReasonName(ADReason reason) {
 void VideoADManager::OnDestroy() {
     if (Me == this)
         Me = nullptr;
+    // The network outlives this manager (a new scene makes a new one): no answer may reach it.
+    if (Network && mediationInitialized)
+        Network->CancelAll();
 }
 
 bool VideoADManager::RegionShowsAds() {

@@ -206,3 +206,17 @@ TEST_F(AdsFixture, ABlankUnitOrABlankAdIdLeavesTheSlotEmpty) {
     EXPECT_FALSE(manager->IsInterstitialAdReady());
     EXPECT_EQ(network->RequestedUnits, std::vector<std::string>{"unit-interstitial"});
 }
+
+TEST_F(AdsFixture, AnswersPendingForAManagerThatWentAwayReachNoOne) {
+    manager->InitADSystems(); // both loads asked, not yet answered
+    world->Destroy(&manager->gameObject());
+    runner->RunFrames(1);
+    engine::GameObject& next = world->CreateObject("VideoADManager");
+    manager = &next.AddComponent<VideoADManager>();
+    manager->Init();
+    runner->RunFrames(5); // the old answers are gone; the new manager starts clean
+    EXPECT_FALSE(manager->rewardAvailable);
+    manager->InitADSystems();
+    runner->RunFrames(3);
+    EXPECT_TRUE(manager->IsRewardAdReady());
+}
