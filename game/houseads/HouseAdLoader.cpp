@@ -58,6 +58,7 @@ void HouseAdLoader::Load() {
     if (loading_ || !ServerManager::ServerEnabled)
         return;
     loading_ = true;
+    ++Pending;
     StartCoroutine(Fetch());
 }
 
@@ -69,6 +70,7 @@ engine::Routine HouseAdLoader::Fetch() {
                               [result](const engine::HttpResult& r) { *result = r; });
     engine::WaitUntil wait{[result] { return result->has_value(); }};
     co_await std::move(wait);
+    --Pending;
     if (!(*result)->succeeded()) {
         loading_ = false; // tried again on the next load
         co_return;
@@ -85,6 +87,7 @@ engine::Routine HouseAdLoader::Fetch() {
         HouseAd ad;
         ad.Entry = std::move(entry);
         ad.File = CachePath(ad.Entry.creative);
+        ++Pending;
         StartCoroutine(FetchCreative(std::move(ad)));
     }
 }
@@ -94,6 +97,7 @@ engine::Routine HouseAdLoader::FetchCreative(HouseAd ad) {
     if (std::filesystem::exists(ad.File, ec)) {
         if (Playable(ad.File, ad.IsVideo())) {
             Network->Ads.push_back(std::move(ad));
+            --Pending;
             co_return;
         }
         ZorvanDebug::LogError("House ad cache unreadable, downloading again: " + ad.Entry.creative);
@@ -106,6 +110,7 @@ engine::Routine HouseAdLoader::FetchCreative(HouseAd ad) {
                               [result](const engine::HttpResult& r) { *result = r; });
     engine::WaitUntil wait{[result] { return result->has_value(); }};
     co_await std::move(wait);
+    --Pending;
     if (!(*result)->succeeded())
         co_return;
     try {

@@ -19,6 +19,8 @@ public:
     static constexpr const char* ManifestName = "HouseAds.json";
 
     std::shared_ptr<HouseAdNetwork> Network = std::make_shared<HouseAdNetwork>();
+    // Downloads not finished yet (the manifest counts as one).
+    int Pending = 0;
 
     // Starts fetching (once per run; again only after a failed manifest download).
     void Load();

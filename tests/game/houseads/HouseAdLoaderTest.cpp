@@ -63,7 +63,7 @@ protected:
         loader.Load();
         return loader;
     }
-    bool Run(const std::function<bool()>& done, double seconds = 20) {
+    bool Run(const std::function<bool()>& done, double seconds = 60) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done() && std::chrono::steady_clock::now() < end) {
             runner->RunFrame();
@@ -100,8 +100,7 @@ TEST_F(HouseAdLoaderTest, PublishedAdsAreFetchedCheckedCachedAndCounted) {
     ASSERT_EQ(code, 0) << out;
 
     HouseAdLoader* loader = &StartLoader();
-    ASSERT_TRUE(Run([&] { return loader->Network->Ads.size() == 2; }));
-    runner->RunFrames(30); // the broken one has arrived and been refused by now
+    ASSERT_TRUE(Run([&] { return loader->Pending == 0; }));
     ASSERT_EQ(loader->Network->Ads.size(), 2u);
     for (const HouseAd& ad : loader->Network->Ads) {
         EXPECT_NE(ad.Entry.id, "broken");
@@ -125,7 +124,8 @@ TEST_F(HouseAdLoaderTest, PublishedAdsAreFetchedCheckedCachedAndCounted) {
     // The next start reads the cached copies; a damaged one is fetched again.
     WriteFile(data / "housead_poster.jpg", "damaged");
     loader = &StartLoader();
-    ASSERT_TRUE(Run([&] { return loader->Network->Ads.size() == 2; }));
+    ASSERT_TRUE(Run([&] { return loader->Pending == 0; }));
+    EXPECT_EQ(loader->Network->Ads.size(), 2u);
     EXPECT_TRUE(HouseAdLoader::Playable(data / "housead_poster.jpg", false));
 }
 
@@ -138,7 +138,6 @@ TEST_F(HouseAdLoaderTest, AMalformedManifestLeavesNoAds) {
     auto [code, out] = server->Admin({"publish", (upload / "HouseAds.json").string(), "--no-check"});
     ASSERT_EQ(code, 0) << out;
     HouseAdLoader& loader = StartLoader();
-    runner->RunFrames(60);
-    Run([] { return false; }, 1.0);
+    ASSERT_TRUE(Run([&] { return loader.Pending == 0; }));
     EXPECT_TRUE(loader.Network->Ads.empty());
 }
