@@ -9,6 +9,7 @@ MC_BUILD_PACKAGES=(
     libfreetype-dev libharfbuzz-dev librsvg2-dev fonts-noto-core
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev # house ads' video creatives
     ca-certificates
+    xdg-utils # SDL_OpenURL hands store and channel pages to the desktop browser through xdg-open
 )
 MC_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -7,6 +7,7 @@
 #include "game/cli/CommandArgs.h"
 #include "game/cli/DriveOutput.h"
 #include "game/cli/DriveSession.h"
+#include "game/cli/SdlDesktopServices.h"
 
 #include "BuildConfig.h"
 #include "engine/app/HeadlessRunner.h"
@@ -110,7 +111,13 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
         GameDic::EnumStoreSet = *store;
 
     InstallGameScreens();
-    DesktopHost host;
+    SdlDesktopServices services;
+    // The host's exit and forced-upgrade dialogs end the game as the exit popup does.
+    services.OnQuit = [] {
+        if (WidgetExit::QuitApplication)
+            WidgetExit::QuitApplication();
+    };
+    DesktopHost host(services);
     AndroidPlugin::MainActivity = &host;
     LocalAnalyticsLog analytics;
     AnalyticsPlatform::Current = &analytics;
@@ -139,6 +146,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                 InstallRaceLooks(world, view->audioOpen());
                 engine::Window& window = view->window();
                 WidgetExit::QuitApplication = [&window] { window.input().RequestQuit(); };
+                services.HasWindow = !drive; // a driven game must never wait on a dialog
             } else {
                 RemoveGarageLooks();
                 io.err << "play: no window (" << error << "); running without one\n";
@@ -159,6 +167,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                 io.err << "play: could not write " << screenshot << "\n";
                 exitCode = ExitCode::Error;
             }
+            services.HasWindow = false;
             view.reset();
             RemoveGarageLooks();
         } else if (view) {
@@ -168,6 +177,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                 exitCode = ExitCode::Error;
             }
             WidgetExit::QuitApplication = nullptr;
+            services.HasWindow = false;
             view.reset();
             RemoveGarageLooks();
         } else {
@@ -192,7 +202,12 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             if (home && ServerManager::ServerEnabled)
                 runUntil([] { return PacketManager::PacketQueue.empty(); });
 
-            if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
+            if (quit) {
+                // Without a window only a host dialog ends the run (a locked account, a forced
+                // upgrade).
+                io.err << "play: the game was ended by a host dialog (see the log above)\n";
+                exitCode = ExitCode::Error;
+            } else if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
                 io.err << "play: no game database could be loaded (see the log above)\n";
                 exitCode = ExitCode::Error;
             } else if (!home || !GameManager::Client) {
@@ -218,5 +233,6 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     engine::Prefs::Flush();
     AnalyticsPlatform::Current = nullptr;
     AndroidPlugin::MainActivity = nullptr;
+    AndroidPlugin::Reset();
     return exitCode;
 }
