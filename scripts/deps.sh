@@ -7,6 +7,7 @@ MC_BUILD_PACKAGES=(
     libbullet-dev libcurl4-openssl-dev libmicrohttpd-dev libgnutls28-dev libfribidi-dev
     libstb-dev libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
     libfreetype-dev libharfbuzz-dev librsvg2-dev fonts-noto-core
+    libavformat-dev libavcodec-dev libswscale-dev libswresample-dev # house ads' video creatives
     ca-certificates
     xdg-utils # SDL_OpenURL hands store and channel pages to the desktop browser through xdg-open
 )

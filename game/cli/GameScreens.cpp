@@ -4,10 +4,16 @@
 #include "game/screens/home/SplashScreens.h"
 #include "game/screens/missions/MissionEndingScreens.h"
 #include "game/screens/missions/MissionScreens.h"
+#include "game/screens/rewards/GUILoadingAd.h"
+#include "game/screens/rewards/HouseAdScreen.h"
+#include "game/screens/rewards/WidgetPrivacyPolicy.h"
 
 void InstallGameScreens() {
     RegisterHomeScreens();
     RegisterMissionScreens();
     SplashScreens::Register();
     MissionEndingScreens::Register();
+    GUILoadingAd::Register();
+    HouseAdScreen::Register();
+    WidgetPrivacyPolicy::Register();
 }

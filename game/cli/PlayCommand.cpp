@@ -32,6 +32,7 @@
 #include "game/host/AndroidPlugin.h"
 #include "game/host/DesktopHost.h"
 #include "game/input/InputManager.h"
+#include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/WidgetExit.h"
 #include "game/net/PacketManager.h"
@@ -41,6 +42,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -48,6 +50,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: motocircuit [play] [--headless] [--drive] [--seconds S] [--debug LEVEL] [--screenshot FILE.png]\n"
+    "       [--store CafeBazaar|Myket|GooglePlay]\n"
     "Starts the game on the built-in database (or the device copy) in a window, until the\n"
     "window is closed (or --seconds S). --headless runs the start with no window, frames back\n"
     "to back, up to the home menu (--seconds: at most, default 10) and prints where it got.\n"
@@ -58,7 +61,17 @@ constexpr const char* Usage =
     "--drive: the game is played from commands on standard input, one JSON object a line\n"
     "({\"do\":\"state\"}, {\"do\":\"tap\",\"name\":\"btnRace\"}, ...), each answered by one JSON line on\n"
     "standard output (logs go to standard error); headless, or in the window (screenshots).\n"
-    "The end of the input or {\"do\":\"quit\"} quits as a player does, everything saved.\n";
+    "The end of the input or {\"do\":\"quit\"} quits as a player does, everything saved.\n"
+    "--store: play as the build for that store (and so its region) instead of the built-in one.\n";
+
+// The stores this build carries a record of.
+bool PlayableStore(const std::string& name) {
+    const auto store = EnumStoreFromName(name);
+    for (const AppStore& record : AppStore::BuildRecords())
+        if (store && record.EnumStore == *store)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -67,6 +80,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     double debug = 0;
     bool headless = false, secondsGiven = false, drive = false;
     std::string screenshot;
+    std::optional<EnumStores> store;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -82,6 +96,8 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                    seconds > 0) {
             secondsGiven = true;
             ++i;
+        } else if (a == "--store" && i + 1 < args.size() && PlayableStore(args[i + 1])) {
+            store = EnumStoreFromName(args[++i]);
         } else if (a == "--debug" && i + 1 < args.size() && ParseNumber(args[i + 1], debug) && debug >= 0 &&
                    debug <= 2) {
             ++i;
@@ -90,6 +106,9 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             return ExitCode::Error;
         }
     }
+
+    if (store)
+        GameDic::EnumStoreSet = *store;
 
     InstallGameScreens();
     SdlDesktopServices services;

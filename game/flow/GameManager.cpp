@@ -16,9 +16,11 @@
 #include "game/flow/MainBaseManager.h"
 #include "game/flow/MainObject.h"
 #include "game/host/AndroidPlugin.h"
+#include "game/houseads/HouseAdLoader.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/GUITopContainer.h"
+#include "game/net/NetUI.h"
 #include "game/net/NetLog.h"
 #include "game/net/PacketManager.h"
 #include "game/net/StartMessage.h"
@@ -65,6 +67,7 @@ void GameManager::ResetStatics() {
     CommonDB::PlayerTrophy = [] { return 0; };
     BikeRace::GameTables = nullptr;
     PacketManager::OnClientRestored = nullptr;
+    VideoADManager::OnReward = nullptr;
 }
 
 void GameManager::InstallLowerTierHooks() {
@@ -77,6 +80,12 @@ void GameManager::InstallLowerTierHooks() {
     };
     // The start events keep their own manager, made when the first list arrives.
     PacketManager::OnEventsLoaded = &EventManager::Load;
+    // A watched video's grant; the doubled prize is the one captured with the request.
+    VideoADManager::OnReward = [](const AdRequest& request) {
+        PacketManager::ShopAdReward(request.Reason, request.Reason == ADReason::X2Reward ? request.Prize : 0);
+        if (request.Reason == ADReason::X2Reward && NetUI::PlayGathered)
+            NetUI::PlayGathered();
+    };
     InstallHostHooks();
 }
 
@@ -235,7 +244,9 @@ void GameManager::MainClientLoadFinished() {
         GUIManager::Me->UpdateClientInfo();
     ZorvanAnalytics::Initialize();
     if (AdManager)
-        AdManager->SetupADSystems();
+        AdManager->InitADSystems();
+    if (HouseAdLoader::Me)
+        HouseAdLoader::Me->Load();
     ZorvanAnalytics::AddTag("sessions", 1);
     ZorvanAnalytics::SetTag("version", Version);
     ZorvanAnalytics::SetTag("store", AndroidPlugin::StoreName());

@@ -3,10 +3,10 @@
 // with a partial update. The callers check balances; these operations do not.
 #include "game/net/PacketManager.h"
 
+#include "game/ads/ADReason.h"
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/db/CommonDB.h"
-#include "game/net/ADReason.h"
 #include "game/net/AccountInput.h"
 #include "game/net/NetUI.h"
 #include "game/profile/GameClient.h"

@@ -3,10 +3,10 @@
 // the test plays the server's part by completing them).
 #include "tests/game/flow/FlowFixture.h"
 
+#include "game/ads/ADReason.h"
 #include "game/db/CommonDB.h"
 #include "game/host/DesktopHost.h"
 #include "game/mission/MissionManager.h"
-#include "game/net/ADReason.h"
 #include "game/net/AccountInput.h"
 #include "game/net/LeaderBoardData.h"
 #include "game/net/NetUI.h"
