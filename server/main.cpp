@@ -144,6 +144,9 @@ int Serve(const std::vector<std::string>& args, const std::filesystem::path& sel
     sigwait(&signals, &received);
     std::cerr << "motocircuit-server: stopping" << std::endl;
     http.Stop();
+    // The store's writer outlives the service (declared before it): it must not reach the
+    // leaderboard of a service being destroyed. Unhooking waits for a reload under way.
+    store.SetOnExternalChange(nullptr);
     return 0;
 }
 
