@@ -26,10 +26,10 @@ std::map<std::string, std::string> GoldenLines() {
     return lines;
 }
 
-class GoldenRacesTest : public testing::TestWithParam<racetrace::GoldenRace> {};
+class GoldenRacesTest : public testing::TestWithParam<std::size_t> {}; // an index of GoldenRaces()
 
 TEST_P(GoldenRacesTest, RaceIsTheStoredOne) {
-    const racetrace::GoldenRace& race = GetParam();
+    const racetrace::GoldenRace& race = racetrace::GoldenRaces().at(GetParam());
     const auto lines = GoldenLines();
     const std::string key =
         std::to_string(race.mission) + "/" + std::to_string(race.seed) + "/" + std::to_string(race.laps);
@@ -41,10 +41,12 @@ TEST_P(GoldenRacesTest, RaceIsTheStoredOne) {
            "motocircuit-racetrace record and compare find the step where runs part";
 }
 
-INSTANTIATE_TEST_SUITE_P(Races, GoldenRacesTest, testing::ValuesIn(racetrace::GoldenRaces()),
-                         [](const testing::TestParamInfo<racetrace::GoldenRace>& info) {
-                             return "Mission" + std::to_string(info.param.mission) + "Seed" +
-                                    std::to_string(info.param.seed);
+INSTANTIATE_TEST_SUITE_P(Races, GoldenRacesTest,
+                         testing::Range<std::size_t>(0, racetrace::GoldenRaces().size()),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             const racetrace::GoldenRace& race = racetrace::GoldenRaces().at(info.param);
+                             return "Mission" + std::to_string(race.mission) + "Seed" +
+                                    std::to_string(race.seed);
                          });
 
 } // namespace
