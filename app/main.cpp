@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "game/cli/Command.h"
+#include "game/cli/GameScreens.h"
 #include "game/cli/RaceCommand.h"
 #include "game/cli/TrackCommand.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         }
         break; // options of the default command
     }
+    InstallGameScreens();
     CommandIO io{std::cin, std::cout, std::cerr};
     const std::string command = args.empty() ? "play" : args[0];
     if (!args.empty() && args[0].rfind("--", 0) != 0)

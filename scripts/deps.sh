@@ -15,6 +15,7 @@ MC_BULLET_SOURCE_PACKAGE=bullet
 MC_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libmcrypt-dev # test oracle for the storage cipher only; never linked into the game
+    python3       # tests/server/probe.py, the hostile-client suite
 )
 
 mc_install_packages() {

@@ -167,6 +167,10 @@ void UICamera::Process(const InputState& input, int screenWidth, int screenHeigh
             if (m_pointers.count(t.fingerId)) {
                 Move(t.fingerId, p, touchDragThreshold);
                 Up(t.fingerId, t.phase == TouchPhase::Canceled ? glm::vec2(-1e9f) : p);
+            } else if (t.phase == TouchPhase::Ended) {
+                // Down and up between two frames (a quick tap on a slow frame): still a tap.
+                Down(t.fingerId, p);
+                Up(t.fingerId, p);
             }
             break;
         }

@@ -14,6 +14,7 @@
 // A widget is a hit target when it is active, its final alpha is at least 0.01, the point
 // lies in its rectangle (rotation and scale included) and inside every clipping panel above
 // it, and it has raycastTarget set or a component implementing one of those interfaces.
+// A touch that began and ended between two frames still presses and clicks.
 // Every touch is a pointer of its own (two thumbs hold two panels); the left mouse button is
 // one more. Works on unscaled time: menus respond while the game is paused.
 #pragma once

@@ -44,6 +44,8 @@ public:
     glm::vec2 Overshoot() const;
     bool isDragging() const { return m_dragging; }
     const glm::vec2& velocity() const { return m_velocity; }
+    // Ends any coasting (something else moves the content now).
+    void StopMomentum() { m_velocity = glm::vec2(0.0f); }
     // Sets the scroll bars from the current place.
     void UpdateScrollBars();
 

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <glm/glm.hpp>
 
@@ -50,6 +51,11 @@ public:
     float alpha = 1.0f;         // own alpha 0..1; finalAlpha() multiplies the parents'
     glm::vec4 color{1.0f};      // straight RGBA 0..1; its alpha multiplies finalAlpha when drawn
     bool raycastTarget = false; // hit by the UI camera even without an event handler component
+    // What this widget stands for when it is one row of a list: the uid of the bike, mission
+    // or record the row shows. The code that fills a list sets it on each row (a clone of a
+    // template copies the template's value, so set it on every clone); every widget below the
+    // row reads as standing for the same thing (UIInspector). Empty outside lists.
+    std::optional<int> uid;
 
     // --- setters for the anchors ---
     void SetAnchors(float left, float bottom, float right, float top); // relative values only

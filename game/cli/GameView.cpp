@@ -1,4 +1,5 @@
 #include "game/cli/GameView.h"
+#include "game/screens/home/WidgetHome.h"
 
 #include "engine/app/MainLoop.h"
 #include "engine/audio/AudioDevice.h"
@@ -70,10 +71,16 @@ std::unique_ptr<GameView> GameView::Open(engine::World& world, engine::MainLoop&
     view->m_loop->overlay = [&world, ui](int w, int h) { ui->renderer.Render(world, w, h); };
     if (view->m_audio)
         view->m_loop->afterUpdate = [] { engine::AudioDevice::Update(); };
+    // The home screen's screenshot button captures this window.
+    engine::WindowLoop* windowLoop = view->m_loop.get();
+    WidgetHome::CaptureScreen = [windowLoop](const std::string& path) {
+        return windowLoop->Screenshot(path);
+    };
     return view;
 }
 
 GameView::~GameView() {
+    WidgetHome::CaptureScreen = nullptr;
     if (m_loop) {
         m_loop->loop().hooks().ui = nullptr;
         m_loop->overlay = nullptr;

@@ -1,21 +1,28 @@
 // motocircuit [play]: starts the game in a window: boot scene, bootstrap (offline, on the
 // device or built-in database), profile, the garage with its showcase camera, the home menu,
 // until the window is closed. --headless runs the same start with no window, frames back to
-// back, and prints where it got (so does a machine where no window can be made).
+// back, and prints where it got (so does a machine where no window can be made). --drive plays
+// it from commands on standard input (DriveSession), headless or in the window.
 #include "game/cli/Command.h"
 #include "game/cli/CommandArgs.h"
+#include "game/cli/DriveOutput.h"
+#include "game/cli/DriveSession.h"
 
 #include "BuildConfig.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/LocalAnalyticsLog.h"
+#include "game/analytics/ZorvanAnalytics.h"
+#include "game/cli/GameScreens.h"
 #include "game/cli/GameView.h"
 #include "game/content/BuiltinContent.h"
 #include "game/db/CommonDB.h"
@@ -25,6 +32,7 @@
 #include "game/host/DesktopHost.h"
 #include "game/input/InputManager.h"
 #include "game/menus/GUIManager.h"
+#include "game/menus/WidgetExit.h"
 #include "game/net/PacketManager.h"
 #include "game/net/ServerManager.h"
 #include "game/profile/GameClient.h"
@@ -38,21 +46,25 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: motocircuit [play] [--headless] [--seconds S] [--debug LEVEL] [--screenshot FILE.png]\n"
+    "usage: motocircuit [play] [--headless] [--drive] [--seconds S] [--debug LEVEL] [--screenshot FILE.png]\n"
     "Starts the game on the built-in database (or the device copy) in a window, until the\n"
     "window is closed (or --seconds S). --headless runs the start with no window, frames back\n"
     "to back, up to the home menu (--seconds: at most, default 10) and prints where it got.\n"
     "Offline unless MOTOCIRCUIT_SERVER=HOST:PORT is set (with MOTOCIRCUIT_SERVER_KEY and\n"
     "MOTOCIRCUIT_SERVER_CA for a local server); then it also waits for the server to answer.\n"
     "--debug: the log level 0 (quiet), 1 or 2 (chatty). --screenshot: in the window, the last\n"
-    "frame is saved as a PNG when the game ends.\n";
+    "frame is saved as a PNG when the game ends.\n"
+    "--drive: the game is played from commands on standard input, one JSON object a line\n"
+    "({\"do\":\"state\"}, {\"do\":\"tap\",\"name\":\"btnRace\"}, ...), each answered by one JSON line on\n"
+    "standard output (logs go to standard error); headless, or in the window (screenshots).\n"
+    "The end of the input or {\"do\":\"quit\"} quits as a player does, everything saved.\n";
 
 } // namespace
 
 int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     double seconds = 10.0;
     double debug = 0;
-    bool headless = false, secondsGiven = false;
+    bool headless = false, secondsGiven = false, drive = false;
     std::string screenshot;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -61,6 +73,8 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             return ExitCode::Ok;
         } else if (a == "--headless") {
             headless = true;
+        } else if (a == "--drive") {
+            drive = true;
         } else if (a == "--screenshot" && i + 1 < args.size() && !args[i + 1].empty()) {
             screenshot = args[++i];
         } else if (a == "--seconds" && i + 1 < args.size() && ParseNumber(args[i + 1], seconds) &&
@@ -76,16 +90,24 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
         }
     }
 
+    InstallGameScreens();
     DesktopHost host;
     AndroidPlugin::MainActivity = &host;
     LocalAnalyticsLog analytics;
     AnalyticsPlatform::Current = &analytics;
     int exitCode = ExitCode::Ok;
+    // The exit popup's Quit ends the game's loop; everything is saved on the way out.
+    bool quit = false;
+    WidgetExit::QuitApplication = [&quit] { quit = true; };
     {
         engine::World world;
         RegisterGameScenes(world, GameSetup{std::string(BuiltinCommonDBInfo()), BuildConfig::BuildNumber,
                                             static_cast<int>(debug)});
         engine::HeadlessRunner runner(world);
+        // A player's game draws from the system's entropy (a new profile's name among other
+        // things); --headless keeps the runner's fixed seed so that its runs repeat.
+        if (!headless)
+            engine::Random::SeedRandomly();
         engine::PhysicsWorld physics(world);
         physics.Install(runner.loop());
         // The window, when one can be made: the game runs in it until it is closed.
@@ -95,22 +117,38 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             std::string error;
             view = GameView::Open(world, runner.loop(), GameViewOptions{}, &error);
             if (view) {
-                engine::GameObject& controls = world.CreateObject("InputManager");
-                world.DontDestroyOnLoad(&controls);
-                controls.AddComponent<InputManager>();
                 InstallRaceLooks(world, view->audioOpen());
+                engine::Window& window = view->window();
+                WidgetExit::QuitApplication = [&window] { window.input().RequestQuit(); };
             } else {
                 RemoveGarageLooks();
                 io.err << "play: no window (" << error << "); running without one\n";
             }
         }
+        // The player's controls and the back key; a driven game has them headless too.
+        if (view || drive) {
+            engine::GameObject& controls = world.CreateObject("InputManager");
+            world.DontDestroyOnLoad(&controls);
+            controls.AddComponent<InputManager>();
+        }
         world.scenes().LoadSceneAsync("Loading");
-        if (view) {
+        if (drive) {
+            DriveOutput output(io.out);
+            DriveSession session(world, runner, view.get());
+            session.Run(io.in, [&output](const std::string& line) { output.Write(line); });
+            if (view && !screenshot.empty() && !view->loop().Screenshot(screenshot)) {
+                io.err << "play: could not write " << screenshot << "\n";
+                exitCode = ExitCode::Error;
+            }
+            view.reset();
+            RemoveGarageLooks();
+        } else if (view) {
             view->loop().Run({}, secondsGiven ? seconds : 0);
             if (!screenshot.empty() && !view->loop().Screenshot(screenshot)) {
                 io.err << "play: could not write " << screenshot << "\n";
                 exitCode = ExitCode::Error;
             }
+            WidgetExit::QuitApplication = nullptr;
             view.reset();
             RemoveGarageLooks();
         } else {
@@ -119,7 +157,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             const auto started = std::chrono::steady_clock::now();
             const int maxFrames = static_cast<int>(seconds / runner.frameTime());
             auto runUntil = [&](const std::function<bool()>& done) {
-                while (!done() && static_cast<int>(runner.framesRun()) < maxFrames) {
+                while (!done() && !quit && static_cast<int>(runner.framesRun()) < maxFrames) {
                     runner.RunFrame();
                     if (!headless)
                         std::this_thread::sleep_until(
@@ -149,12 +187,15 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                        << CommonDB::Bikes.size() << " bikes\n"
                        << "  player:   " << c.name << ", level " << CommonDB::ScoreToLevel(c.trophy) << ", "
                        << c.money.Get() << " oil, " << c.gold.Get() << " gold\n"
-                       << "  bike:     " << CommonDB::Bikes.at(c.bike_id).Name << "\n"
+                       << "  bike:     "
+                       << CommonDB::Bikes.at(static_cast<std::size_t>(c.SelectedBike())).Name << "\n"
                        << "  account:  " << GameClient::MainId()
                        << " (requests waiting for the server: " << PacketManager::PacketQueue.size() << ")\n";
             }
         }
     }
+    WidgetExit::QuitApplication = nullptr;
+    ZorvanAnalytics::Save();
     engine::Prefs::Flush();
     AnalyticsPlatform::Current = nullptr;
     AndroidPlugin::MainActivity = nullptr;

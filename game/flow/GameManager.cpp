@@ -22,6 +22,7 @@
 #include "game/net/PacketManager.h"
 #include "game/net/StartMessage.h"
 #include "game/profile/GameClient.h"
+#include "game/profile/LevelUpGoldOwed.h"
 #include "game/ride/BikeRace.h"
 
 #include <clocale>
@@ -207,12 +208,19 @@ void GameManager::MainClientLoadFinished() {
 }
 
 void GameManager::LoadMainBase() {
+    // The ending and the loading screen may both ask: one load at a time.
+    if (AsyncOpMainBase && !AsyncOpMainBase->isDone())
+        return;
     ZorvanDebug::Log("Loading Main Base");
     AsyncOpMainBase = world().scenes().LoadSceneAsync("Main Base", engine::LoadSceneMode::Single);
     world().scenes().UnloadUnusedAssets();
 }
 
-void GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int missionUid) {
+bool GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int missionUid) {
+    // The ending and the loading screen may both ask: one load at a time, and the one
+    // under way counts as started.
+    if (AsyncOpMission && !AsyncOpMission->isDone())
+        return true;
     ZorvanDebug::Log("Loading Mission");
     if (MissionManager::Me) {
         MissionManager::Me->MissionKind = missionKind;
@@ -221,16 +229,17 @@ void GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int miss
     PacketManager::MissionStarted(missionUid);
     if (missionUid < 0 || missionUid >= static_cast<int>(CommonDB::Missions.size())) {
         SthIsWrong("No mission with UID " + std::to_string(missionUid), STH_WRONG::Error);
-        return;
+        return false;
     }
     const std::string scene = "Level " + std::to_string(CommonDB::Missions[missionUid].SceneNo);
     try {
         AsyncOpMission = world().scenes().LoadSceneAsync(scene, engine::LoadSceneMode::Single);
     } catch (const std::exception& e) {
         SthIsWrong("Race scene not in this build: " + scene + " (" + e.what() + ")", STH_WRONG::Error);
-        return;
+        return false;
     }
     world().scenes().UnloadUnusedAssets();
+    return true;
 }
 
 void GameManager::Update() {
@@ -297,7 +306,7 @@ void GameManager::MainBaseLoadingIsDone() {
         AudioManager::Me->PlayMenuMusic();
     RefreshGraphicsQuality();
     if (MainBaseManager::Me && Client)
-        MainBaseManager::Me->ResetFromDB(Client->bike_id);
+        MainBaseManager::Me->ResetFromDB(Client->SelectedBike());
     Invoke([this] { ShowLevelUpDialog(); }, 0.5f);
 }
 
@@ -324,7 +333,8 @@ void GameManager::SthIsWrong(const std::string& strMessage, STH_WRONG) {
 }
 
 void GameManager::ShowLevelUpDialog() {
-    if (MissionManager::Me && MissionManager::Me->LevelUpGold > 0 && GUIManager::Me)
+    // Only in the garage: a race started within the half second keeps the gold owed for later.
+    if (LevelUpGoldOwed::Get() > 0 && GUIManager::Me && GameMode == Game_MODE::MainBase)
         GUIManager::Me->ShowPopupMessage(POPUP::LevelUp, "");
 }
 

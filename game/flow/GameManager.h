@@ -2,7 +2,9 @@
 // opponent's, the per-bike upgrade tables and the game mode, runs the start
 // of the game from the loaded database to the first home menu, and every
 // later switch between the garage scene "Main Base" and a race scene
-// "Level {0}". Main thread only.
+// "Level {0}". The profiles and the game mode are GameState's statics (game/state),
+// which this class exposes as its own so the tiers below can read them without it. Main
+// thread only.
 #pragma once
 
 #include "engine/scene/AsyncOperation.h"
@@ -57,7 +59,9 @@ public:
     // Finalises the profile and starts loading the garage.
     void MainClientLoadFinished();
     void LoadMainBase();
-    void LoadMission(MissionManager::Mission_KIND missionKind, int missionUid);
+    // True when the race scene's load has started; false (logged) for a mission UID outside the
+    // table or a track this build lacks.
+    bool LoadMission(MissionManager::Mission_KIND missionKind, int missionUid);
     void MainBaseLoadingIsDone();
     void MissionLoadingIsDone();
     void SthIsWrong(const std::string& strMessage, STH_WRONG howMuchWrong);

@@ -17,6 +17,8 @@ const std::vector<std::string>& Names();
 std::string_view Text(const std::string& name);
 // Builds the layout under `parent` and returns its root object. A layout that does not build is
 // logged as an engine error and becomes an empty object of that name (the screen shows nothing).
+// Labels whose whole text is "$Right" or "$Left" (filled by code) get that alignment for the
+// current language and start empty.
 engine::GameObject& Build(const std::string& name, engine::GameObject& parent);
 
 } // namespace MenuLayouts

@@ -80,7 +80,7 @@ public:
     int ControlSettingMode = 0;        // the "Control" preference read at preparation
     float AccelerationScale = 1;       // tilt-steering gain
     float InputAccScale = 1.5f;        // base tilt gain (the input manager's, once it exists)
-    // Gold awarded by a level-up in the last race; shown when the garage is back.
+    // Gold awarded by a level-up in this race (the ending's badge); the popup pays what is owed.
     SafeInt LevelUpGold = 0;
 
     // --- state the race HUD and the intro camera read ---
@@ -94,9 +94,10 @@ public:
     bool IntroRunning = false;
     std::vector<std::string> BonusMessages; // texts shown on the HUD's bonus banner, in order
     Mission_ENDREASON EndReason = Mission_ENDREASON::TimeUp;
-    bool Finished = false; // FinishMission ran in this race
+    bool Finished = false;      // FinishMission ran in this race
+    bool ResultSettled = false; // the ending settled this race's result (once per race)
     // Game time of the start signal (the race clock's zero), and each bike's race time when it
-    // completed its last lap (negative while it rides on).
+    // completed its last lap, on the clock of TotTime (negative while it rides on).
     double RaceStartTime = -1;
     std::vector<float> BikeFinishTimes; // parallel to Bikes
 
@@ -117,6 +118,10 @@ public:
     // Loads the same campaign mission again.
     static void RestartMission();
     void FinishMission(Mission_ENDREASON reason);
+    // After the finish the player's bike rides on under the computer driver (with the
+    // profile's levels, oil and tyres), keeping the finished race's laps and kilometres for
+    // the ending screen. Does nothing when the computer already drives it.
+    void HandOverPlayerBike();
     // The bike's 1-based place in the race order, 0 when it is not in it.
     int MyPosition(const Bike* bike) const;
     void CalcPositions();
@@ -142,8 +147,14 @@ private:
     engine::Routine StartSequence();
     void GoToSection(int section, const std::string& data);
     void MakeSampleBike();
+    void SettleFinishTimes();
+    static constexpr float kFinishPending = -2.0f; // a bike finished in this frame
+    double m_raceClock = 0; // race time since the start signal, also after the player's finish
+    double m_lapStart = 0;  // the race clock when the player's current lap began
+    int m_lapIndex = 0;
 
     bool m_started = false;
+    bool m_startCalled = false; // StartMission ran since the last preparation
     engine::RoutineId lastStartCoroutin = 0;
     engine::InvokeId m_introEnd = 0;
     std::shared_ptr<engine::AsyncOperation> m_restartLoad;

@@ -142,7 +142,7 @@ public:
     // The server's time text: ISO 8601 date and time, optional fraction, optional zone
     // ("Z" or ±hh:mm); without a zone it is UTC. nullopt when it does not parse.
     static std::optional<std::chrono::system_clock::time_point> ParseServerTime(std::string_view text);
-    // GameManager::ServerClientTimeDifference from the local clock, the server's clock and
+    // GameState::ServerClientTimeDifference from the local clock, the server's clock and
     // the duration of the exchange.
     static int ClockDifference(std::chrono::system_clock::time_point now,
                                std::chrono::system_clock::time_point serverTime, double stopwatchMs);

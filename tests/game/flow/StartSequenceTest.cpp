@@ -1,4 +1,5 @@
 #include "FlowFixture.h"
+#include "game/profile/LevelUpGoldOwed.h"
 
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/flow/Loading.h"
@@ -210,7 +211,7 @@ TEST_F(FlowTest, LevelUpDialogModelsAndGraphics) {
     ASSERT_TRUE(RunToHome());
     runner->RunSeconds(1.0);
     EXPECT_EQ(GUIManager::CurrentPopupValue(), POPUP::None) << "no level-up gold, no dialog";
-    MissionManager::Me->LevelUpGold = 20;
+    LevelUpGoldOwed::Add(20);
     GameManager::Me->ShowLevelUpDialog();
     EXPECT_EQ(GUIManager::CurrentPopupValue(), POPUP::LevelUp);
 

@@ -1,0 +1,83 @@
+#include "tests/game/cli/DriveRun.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace drive_test {
+
+DriveRun RunDrive(const std::filesystem::path& data, const std::vector<std::string>& script,
+                  const DriveOptions& options) {
+    const std::filesystem::path in = data.parent_path() / (data.filename().string() + "-script.txt");
+    const std::filesystem::path out = data.parent_path() / (data.filename().string() + "-out.txt");
+    const std::filesystem::path err = data.parent_path() / (data.filename().string() + "-err.txt");
+    std::string text;
+    for (const std::string& line : script)
+        text += line + "\n";
+    test_support::WriteFile(in, text);
+
+    std::vector<std::string> args = {MC_GAME_BINARY, "--data-dir", data.string(), "play"};
+    if (options.headless)
+        args.push_back("--headless");
+    args.push_back("--drive");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    // The test's own environment without a game server, plus the extras.
+    auto replaced = [&options](const char* entry) {
+        for (const std::string& extra : options.env)
+            if (std::strncmp(entry, extra.c_str(), extra.find('=') + 1) == 0)
+                return true;
+        return false;
+    };
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "MOTOCIRCUIT_", 12) != 0 && !replaced(*e))
+            env.emplace_back(*e);
+    env.insert(env.end(), options.env.begin(), options.env.end());
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    DriveRun run;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        ADD_FAILURE() << "could not start " << argv[0] << ": " << std::strerror(spawned);
+        return run;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = test_support::ReadFile(out);
+    run.err = test_support::ReadFile(err);
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        try {
+            run.answers.push_back(nlohmann::ordered_json::parse(line));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "a line of standard output is not JSON: " << line;
+        }
+    }
+    return run;
+}
+
+} // namespace drive_test
