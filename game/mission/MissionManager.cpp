@@ -1,5 +1,6 @@
 #include "game/mission/MissionManager.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Prefs.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/scene/GameObject.h"
@@ -329,8 +330,11 @@ void MissionManager::PutBikeInsideBotsLayer(Bike& bike) const {
 }
 
 void MissionManager::StartMission() {
+    // Only the race's own intro and start button get here, so the manager must exist.
+    if (!MC_ASSERT(Me, "MissionManager::StartMission called with no race"))
+        return;
     // The intro's end and the start button can both get here: one start per preparation.
-    if (!Me || Me->m_startCalled)
+    if (Me->m_startCalled)
         return;
     Me->m_startCalled = true;
     if (Me->m_introEnd) {
@@ -513,7 +517,8 @@ void MissionManager::HandOverPlayerBike() {
 }
 
 void MissionManager::RestartMission() {
-    if (!Me)
+    // Reached from the pause and ending screens of a race only.
+    if (!MC_ASSERT(Me, "MissionManager::RestartMission called with no race"))
         return;
     if (OnGoToSection && OnGoToSection(SECTION::LoadMission, "Campagin;" + std::to_string(Me->MissionUID)))
         return;
