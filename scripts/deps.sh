@@ -8,10 +8,12 @@ MC_BUILD_PACKAGES=(
     libstb-dev libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
     libfreetype-dev libharfbuzz-dev librsvg2-dev fonts-noto-core
     ca-certificates
+    xdg-utils # SDL_OpenURL hands store and channel pages to the desktop browser through xdg-open
 )
 MC_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libmcrypt-dev # test oracle for the storage cipher only; never linked into the game
+    python3       # tests/server/probe.py, the hostile-client suite
 )
 
 mc_install_packages() {

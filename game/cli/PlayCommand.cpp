@@ -7,11 +7,13 @@
 #include "game/cli/CommandArgs.h"
 #include "game/cli/DriveOutput.h"
 #include "game/cli/DriveSession.h"
+#include "game/cli/SdlDesktopServices.h"
 
 #include "BuildConfig.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
@@ -20,6 +22,7 @@
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/LocalAnalyticsLog.h"
+#include "game/analytics/ZorvanAnalytics.h"
 #include "game/cli/GameScreens.h"
 #include "game/cli/GameView.h"
 #include "game/content/BuiltinContent.h"
@@ -89,16 +92,29 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     }
 
     InstallGameScreens();
-    DesktopHost host;
+    SdlDesktopServices services;
+    // The host's exit and forced-upgrade dialogs end the game as the exit popup does.
+    services.OnQuit = [] {
+        if (WidgetExit::QuitApplication)
+            WidgetExit::QuitApplication();
+    };
+    DesktopHost host(services);
     AndroidPlugin::MainActivity = &host;
     LocalAnalyticsLog analytics;
     AnalyticsPlatform::Current = &analytics;
     int exitCode = ExitCode::Ok;
+    // The exit popup's Quit ends the game's loop; everything is saved on the way out.
+    bool quit = false;
+    WidgetExit::QuitApplication = [&quit] { quit = true; };
     {
         engine::World world;
         RegisterGameScenes(world, GameSetup{std::string(BuiltinCommonDBInfo()), BuildConfig::BuildNumber,
                                             static_cast<int>(debug)});
         engine::HeadlessRunner runner(world);
+        // A player's game draws from the system's entropy (a new profile's name among other
+        // things); --headless keeps the runner's fixed seed so that its runs repeat.
+        if (!headless)
+            engine::Random::SeedRandomly();
         engine::PhysicsWorld physics(world);
         physics.Install(runner.loop());
         // The window, when one can be made: the game runs in it until it is closed.
@@ -111,6 +127,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                 InstallRaceLooks(world, view->audioOpen());
                 engine::Window& window = view->window();
                 WidgetExit::QuitApplication = [&window] { window.input().RequestQuit(); };
+                services.HasWindow = !drive; // a driven game must never wait on a dialog
             } else {
                 RemoveGarageLooks();
                 io.err << "play: no window (" << error << "); running without one\n";
@@ -131,6 +148,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                 io.err << "play: could not write " << screenshot << "\n";
                 exitCode = ExitCode::Error;
             }
+            services.HasWindow = false;
             view.reset();
             RemoveGarageLooks();
         } else if (view) {
@@ -140,6 +158,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                 exitCode = ExitCode::Error;
             }
             WidgetExit::QuitApplication = nullptr;
+            services.HasWindow = false;
             view.reset();
             RemoveGarageLooks();
         } else {
@@ -148,7 +167,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             const auto started = std::chrono::steady_clock::now();
             const int maxFrames = static_cast<int>(seconds / runner.frameTime());
             auto runUntil = [&](const std::function<bool()>& done) {
-                while (!done() && static_cast<int>(runner.framesRun()) < maxFrames) {
+                while (!done() && !quit && static_cast<int>(runner.framesRun()) < maxFrames) {
                     runner.RunFrame();
                     if (!headless)
                         std::this_thread::sleep_until(
@@ -164,7 +183,12 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             if (home && ServerManager::ServerEnabled)
                 runUntil([] { return PacketManager::PacketQueue.empty(); });
 
-            if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
+            if (quit) {
+                // Without a window only a host dialog ends the run (a locked account, a forced
+                // upgrade).
+                io.err << "play: the game was ended by a host dialog (see the log above)\n";
+                exitCode = ExitCode::Error;
+            } else if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
                 io.err << "play: no game database could be loaded (see the log above)\n";
                 exitCode = ExitCode::Error;
             } else if (!home || !GameManager::Client) {
@@ -178,14 +202,18 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                        << CommonDB::Bikes.size() << " bikes\n"
                        << "  player:   " << c.name << ", level " << CommonDB::ScoreToLevel(c.trophy) << ", "
                        << c.money.Get() << " oil, " << c.gold.Get() << " gold\n"
-                       << "  bike:     " << CommonDB::Bikes.at(c.bike_id).Name << "\n"
+                       << "  bike:     "
+                       << CommonDB::Bikes.at(static_cast<std::size_t>(c.SelectedBike())).Name << "\n"
                        << "  account:  " << GameClient::MainId()
                        << " (requests waiting for the server: " << PacketManager::PacketQueue.size() << ")\n";
             }
         }
     }
+    WidgetExit::QuitApplication = nullptr;
+    ZorvanAnalytics::Save();
     engine::Prefs::Flush();
     AnalyticsPlatform::Current = nullptr;
     AndroidPlugin::MainActivity = nullptr;
+    AndroidPlugin::Reset();
     return exitCode;
 }

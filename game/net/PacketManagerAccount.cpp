@@ -9,6 +9,7 @@
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/menus/GUIManager.h"
+#include "game/net/AccountInput.h"
 #include "game/net/NetUI.h"
 #include "game/net/StartMessage.h"
 #include "game/profile/GameClient.h"
@@ -27,23 +28,6 @@ std::optional<long long> ParseDecimal(std::string_view text) {
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
     return value;
-}
-
-// Removes the Unicode direction marks the text shaper adds for display.
-std::string StripDirectionMarks(const std::string& text) {
-    static const char* const marks[] = {
-        "\xE2\x80\x8E", "\xE2\x80\x8F",                                                 // LRM, RLM
-        "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE", // LRE..RLO
-        "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",                 // LRI..PDI
-        "\xD8\x9C",                                                                     // ALM
-    };
-    std::string out = text;
-    for (const char* mark : marks) {
-        const std::string m(mark);
-        for (auto at = out.find(m); at != std::string::npos; at = out.find(m, at))
-            out.erase(at, m.size());
-    }
-    return out;
 }
 
 // A member of the later answer: a JSON text inside a string, or an object as it is.
@@ -155,7 +139,7 @@ void PacketManager::ClientRestore(int client_no, std::uint64_t password) {
         NetUI::Toast(Dic::inv_my_code);
         return;
     }
-    AddPacket(Packet(
+    Packet restore(
         "PUT", PacketType::Online, "client_restore/" + std::to_string(client_no) + "/" + saveCode,
         std::nullopt, nlohmann::ordered_json::object(),
         [](const std::optional<std::string>& answer) {
@@ -163,6 +147,10 @@ void PacketManager::ClientRestore(int client_no, std::uint64_t password) {
                 return; // the no-connection panel has shown
             if (*answer == "none") {
                 NetUI::Toast(Dic::inv_incorrect_id);
+                return;
+            }
+            if (*answer == "locked") {
+                NetUI::Toast(Dic::account_locked);
                 return;
             }
             common::FlatStringMap record;
@@ -214,14 +202,27 @@ void PacketManager::ClientRestore(int client_no, std::uint64_t password) {
             NetUI::Back();
             NetUI::Toast(Dic::restart_to_take_effect);
         },
-        false));
+        false);
+    // The server's attempt limit is not a lost connection: say so.
+    restore.OnRefused = [](int code, const std::string&) {
+        if (code != 429)
+            return false;
+        NetUI::Toast(Dic::too_many_attempts);
+        return true;
+    };
+    AddPacket(std::move(restore));
 }
 
 void PacketManager::ClientChangeName(const std::string& newName) {
     if (!GameState::Client)
         return;
-    // No record separators in a name, and no display-only direction marks.
-    GameState::Client->name = StripDirectionMarks(GUIManager::Unmark(newName));
+    // The name as stored: no display-only marks, no surrounding blanks, within the server's
+    // bounds. Anything else is refused here rather than by the server.
+    if (!AccountInput::IsValidName(newName)) {
+        ZorvanDebug::LogWarning("Name refused: it must have 1 to 20 characters");
+        return;
+    }
+    GameState::Client->name = AccountInput::NameInput(newName);
     if (GUIManager::Me)
         GUIManager::Me->UpdateClientInfo();
     ClientUpdate(std::vector<std::string>{"name"});
@@ -280,19 +281,30 @@ void PacketManager::ClientLaterUpdate() {
                     return;
                 if (!support.is_string() && !support.is_null())
                     throw std::runtime_error("later_support is not a text");
-                // All or nothing: a malformed entry leaves the document untouched.
-                GameClient& client = *GameState::Client;
-                const nlohmann::ordered_json before = client.MongoClient;
-                try {
-                    LaterCalc(set.is_string() ? set.get<std::string>() : set.dump(), false);
-                    LaterCalc(add.is_string() ? add.get<std::string>() : add.dump(), true);
-                    client.UpdateLocalClient();
-                } catch (...) {
-                    client.MongoClient = before;
-                    throw;
+                // The server sends the changes again until their id is confirmed: a lost
+                // answer neither loses them nor, once applied, applies them twice.
+                std::string laterId;
+                if (const auto it = message.find("later_id"); it != message.end() && it->is_string())
+                    laterId = it->get<std::string>();
+                if (!laterId.empty() && GameClient::LaterApplied(laterId)) {
+                    LaterDone(laterId);
+                    return;
                 }
+                // Each entry on its own: a malformed one is skipped (and logged), the rest apply.
+                GameClient& client = *GameState::Client;
+                const bool changed = LaterCalc(set.is_string() ? set.get<std::string>() : set.dump(), false) |
+                                     LaterCalc(add.is_string() ? add.get<std::string>() : add.dump(), true);
+                if (changed)
+                    client.UpdateLocalClient();
                 LaterSupport(support.is_string() ? support.get<std::string>() : std::string());
-                ClientUpdate();
+                if (changed)
+                    ClientUpdate();
+                if (!laterId.empty()) {
+                    // Confirmed only once the result is saved on the device.
+                    client.SaveToPrefs();
+                    GameClient::RememberLaterApplied(laterId);
+                    LaterDone(laterId);
+                }
             } catch (const std::exception& e) {
                 ZorvanDebug::LogError(std::string("Later update not applied: ") + e.what());
             }
@@ -300,60 +312,78 @@ void PacketManager::ClientLaterUpdate() {
         false));
 }
 
-void PacketManager::LaterCalc(const std::string& set, bool relative) {
+void PacketManager::LaterDone(const std::string& laterId) {
+    AddPacket(Packet(
+        "PUT", PacketType::Offline, "later_done/" + GameClient::MainId() + "/" + laterId, std::nullopt,
+        nlohmann::ordered_json::object(), [](const std::optional<std::string>&) {}, true));
+}
+
+bool PacketManager::LaterCalc(const std::string& set, bool relative) {
     if (!GameState::Client)
-        return;
+        return false;
     const nlohmann::ordered_json entries = LaterObject(nlohmann::ordered_json(set));
-    if (entries.empty())
-        return;
     GameClient& client = *GameState::Client;
-    nlohmann::ordered_json document = client.MongoClient;
+    bool changed = false;
     for (const auto& [key, raw] : entries.items()) {
-        std::string value = raw.is_string() ? raw.get<std::string>() : raw.dump();
-        value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-        const auto dollar = value.find('$');
-        if (dollar == std::string::npos)
-            throw std::runtime_error("pending change for " + key + " has no type");
-        const std::string type = value.substr(0, dollar);
-        const auto next = value.find('$', dollar + 1);
-        const std::string operand =
-            value.substr(dollar + 1, next == std::string::npos ? std::string::npos : next - dollar - 1);
-        if (!document.contains(key))
-            continue;
-        if (type == "string") {
-            document[key] = operand;
-        } else if (type == "int") {
-            const std::optional<long long> n = ParseDecimal(operand);
-            if (!n || !std::in_range<int>(*n))
-                throw std::runtime_error("pending change for " + key + " is not an integer");
-            long long result = *n;
-            if (relative) {
-                const std::optional<long long> current =
-                    ParseDecimal(InvariantText::ValueText(document[key]));
-                if (!current)
-                    throw std::runtime_error("current value of " + key + " is not an integer");
-                result += *current;
-                if (!std::in_range<int>(result))
-                    throw std::runtime_error("pending change for " + key + " overflows");
-            }
-            document[key] = static_cast<int>(result);
-        } else if (type == "float") {
-            const std::optional<double> f = InvariantText::ParseDouble(operand);
-            if (!f || !std::isfinite(*f))
-                throw std::runtime_error("pending change for " + key + " is not a number");
-            double result = *f;
-            if (relative) {
-                const std::optional<double> current =
-                    InvariantText::ParseDouble(InvariantText::ValueText(document[key]));
-                if (!current)
-                    throw std::runtime_error("current value of " + key + " is not a number");
-                result += *current;
-            }
-            document[key] = static_cast<float>(result);
+        try {
+            changed |= LaterEntry(client.MongoClient, key, raw, relative);
+        } catch (const std::exception& e) {
+            ZorvanDebug::LogError(std::string("Later change skipped: ") + e.what());
         }
-        // Any other type: skipped.
     }
-    client.MongoClient = std::move(document);
+    return changed;
+}
+
+bool PacketManager::LaterEntry(nlohmann::ordered_json& document, const std::string& key,
+                               const nlohmann::ordered_json& raw, bool relative) {
+    std::string value = raw.is_string() ? raw.get<std::string>() : raw.dump();
+    value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+    const auto dollar = value.find('$');
+    if (dollar == std::string::npos)
+        throw std::runtime_error("pending change for " + key + " has no type");
+    const std::string type = value.substr(0, dollar);
+    const auto next = value.find('$', dollar + 1);
+    const std::string operand =
+        value.substr(dollar + 1, next == std::string::npos ? std::string::npos : next - dollar - 1);
+    if (!document.contains(key))
+        return false;
+    nlohmann::ordered_json& field = document[key];
+    // A change of another kind than the field would leave a value the profile cannot read.
+    if ((type == "string" && field.is_number()) || (type != "string" && field.is_string()) ||
+        (type == "float" && field.is_number_integer()))
+        throw std::runtime_error("pending change for " + key + " does not match the field's type");
+    if (type == "string") {
+        field = operand;
+    } else if (type == "int") {
+        const std::optional<long long> n = ParseDecimal(operand);
+        if (!n || !std::in_range<int>(*n))
+            throw std::runtime_error("pending change for " + key + " is not an integer");
+        long long result = *n;
+        if (relative) {
+            const std::optional<long long> current = ParseDecimal(InvariantText::ValueText(field));
+            if (!current)
+                throw std::runtime_error("current value of " + key + " is not an integer");
+            result += *current;
+            if (!std::in_range<int>(result))
+                throw std::runtime_error("pending change for " + key + " overflows");
+        }
+        field = static_cast<int>(result);
+    } else if (type == "float") {
+        const std::optional<double> f = InvariantText::ParseDouble(operand);
+        if (!f || !std::isfinite(*f))
+            throw std::runtime_error("pending change for " + key + " is not a number");
+        double result = *f;
+        if (relative) {
+            const std::optional<double> current = InvariantText::ParseDouble(InvariantText::ValueText(field));
+            if (!current)
+                throw std::runtime_error("current value of " + key + " is not a number");
+            result += *current;
+        }
+        field = static_cast<float>(result);
+    } else {
+        return false; // any other type: skipped
+    }
+    return true;
 }
 
 void PacketManager::LaterSupport(const std::string& supportAnswer) {
