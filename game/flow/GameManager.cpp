@@ -269,16 +269,21 @@ bool GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int miss
     if (AsyncOpMission && !AsyncOpMission->isDone())
         return true;
     ZorvanDebug::Log("Loading Mission");
-    if (MissionManager::Me) {
-        MissionManager::Me->MissionKind = missionKind;
-        MissionManager::Me->MissionUID = missionUid;
-    }
-    PacketManager::MissionStarted(missionUid);
+    // A refused mission counts nothing and leaves the mission manager as it was.
     if (missionUid < 0 || missionUid >= static_cast<int>(CommonDB::Missions.size())) {
         SthIsWrong("No mission with UID " + std::to_string(missionUid), STH_WRONG::Error);
         return false;
     }
     const std::string scene = "Level " + std::to_string(CommonDB::Missions[missionUid].SceneNo);
+    if (!world().scenes().HasScene(scene)) {
+        SthIsWrong("Race scene not in this build: " + scene, STH_WRONG::Error);
+        return false;
+    }
+    if (MissionManager::Me) {
+        MissionManager::Me->MissionKind = missionKind;
+        MissionManager::Me->MissionUID = missionUid;
+    }
+    PacketManager::MissionStarted(missionUid);
     try {
         AsyncOpMission = world().scenes().LoadSceneAsync(scene, engine::LoadSceneMode::Single);
     } catch (const std::exception& e) {

@@ -195,6 +195,9 @@ void GUIManager::GoToSection(SECTION section, const std::string& additionalData)
         if (row.SectionWidget)
             row.SectionWidget->Show(delay, additionalData);
     }
+    // The bottom bar's buttons and labels follow the section, whichever screen is shown.
+    if (me->BottomWidget)
+        me->BottomWidget->UpdateBottomContainer();
 }
 
 void GUIManager::GoToSubSection(SUBSECTION subSection, const std::string& serializedData) {

@@ -160,6 +160,19 @@ void Build(GUIManager& gui) {
         gui.SectionStructs.push_back({row.name, row.section, widget, row.back, row.garageCam});
     }
 
+    // The chrome, hidden until the garage has loaded; built before the popups so that a popup
+    // and its shade are drawn over it and take the presses there.
+    auto& border = Screen<FadingWidget>(root, "topborder");
+    auto& top = Screen<GUITopContainer>(root, "top");
+    top.gameObject().AddComponent<GUIFiller>().Top = &top;
+    auto& bottom = Screen<GUIBottom>(root, "bottom");
+    gui.TopBorder = &border;
+    gui.TopWidget = &top;
+    gui.BottomWidget = &bottom;
+    for (MenuWidget* w : {static_cast<MenuWidget*>(&border), static_cast<MenuWidget*>(&top),
+                          static_cast<MenuWidget*>(&bottom)})
+        StartHidden(*w);
+
     // Popups: installed screens, the exit confirmation, and a dialog frame for each of the others
     // until their screens exist.
     gui.PopupStructs.clear();
@@ -186,18 +199,6 @@ void Build(GUIManager& gui) {
         if (MenuWidget* overlay = (*build)(root))
             StartHidden(*overlay);
     }
-
-    // The chrome, hidden until the garage has loaded.
-    auto& border = Screen<FadingWidget>(root, "topborder");
-    auto& top = Screen<GUITopContainer>(root, "top");
-    top.gameObject().AddComponent<GUIFiller>().Top = &top;
-    auto& bottom = Screen<GUIBottom>(root, "bottom");
-    gui.TopBorder = &border;
-    gui.TopWidget = &top;
-    gui.BottomWidget = &bottom;
-    for (MenuWidget* w : {static_cast<MenuWidget*>(&border), static_cast<MenuWidget*>(&top),
-                          static_cast<MenuWidget*>(&bottom)})
-        StartHidden(*w);
 
     auto& toast = Screen<WidgetToast>(root, "toast");
     StartHidden(toast);

@@ -103,6 +103,7 @@ void WidgetHome::Awake() {
     lblShowHide = MenuFind::Get<UILabel>(root, "lblShowHide");
     btnScreeenshot = MenuFind::Get<UIButton>(root, "btnScreenshot");
     Logo = MenuFind::Child(root, "Logo");
+    NewSupportMessage = MenuFind::Child(root, "objNewSupportMessage");
     lblClientName = MenuFind::Get<UILabel>(root, "lblHomeClientName");
     lblScore = MenuFind::Get<UILabel>(root, "lblScore");
     lblLevel = MenuFind::Get<UILabel>(root, "lblLevel");

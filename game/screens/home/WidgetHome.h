@@ -42,6 +42,8 @@ public:
     int InitValueLeftClosed = 20;
     // Screenshot.
     engine::GameObject* Logo = nullptr;
+    // Shown by the request layer while an answer from support waits to be read.
+    engine::GameObject* NewSupportMessage = nullptr;
     // Player.
     engine::UILabel *lblClientName = nullptr, *lblScore = nullptr, *lblLevel = nullptr, *lblMilage = nullptr;
     engine::UIProgressBar* prgScore = nullptr;

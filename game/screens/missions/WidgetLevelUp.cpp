@@ -1,5 +1,7 @@
 #include "game/screens/missions/WidgetLevelUp.h"
 
+#include "game/screens/missions/ScreenMirror.h"
+
 #include "engine/core/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UILabel.h"
@@ -21,6 +23,9 @@ void WidgetLevelUp::Awake() {
     lblLevel = MenuFind::Get<engine::UILabel>(root, "lblLevel");
     lblPrize = MenuFind::Get<engine::UILabel>(root, "lblPrize");
     Container = MenuFind::Get<engine::UIWidget>(root, "Center Container");
+    // The level and prize rows read from the right in Persian: their icons lead.
+    if (engine::GameObject* panel = MenuFind::Child(root, "Panel"))
+        ScreenMirror::MirrorForReading(*panel);
     MenuFind::OnClick(root, "btnGather", [this] { btnGather_Clicked(); });
 }
 

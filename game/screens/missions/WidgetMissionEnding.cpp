@@ -1,5 +1,7 @@
 #include "game/screens/missions/WidgetMissionEnding.h"
 
+#include "game/screens/missions/ScreenMirror.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefs.h"
 #include "engine/scene/GameObject.h"
@@ -139,6 +141,10 @@ void WidgetMissionEnding::Awake() {
         // The finish chime: the reward sound.
         audMain->clip = GameClip("clipGathered");
     }
+    // Both pages and the buttons read from the right in Persian: the level bar fills from the
+    // right, icons lead their values, the garage button comes first.
+    if (engine::GameObject* panel = MenuFind::Child(root, "Panel"))
+        ScreenMirror::MirrorForReading(*panel);
     MenuFind::OnClick(root, "btnGoMainBase", [this] { GoMainBase_Clicked(); });
     MenuFind::OnClick(root, "btnRestart", [this] { Restart_Clicked(); });
     MenuFind::OnClick(root, "btnChangePage", [this] { ChangePage_Clicked(); });

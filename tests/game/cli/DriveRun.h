@@ -28,3 +28,32 @@ DriveRun RunDrive(const std::filesystem::path& data, const std::vector<std::stri
                   const DriveOptions& options = {});
 
 } // namespace drive_test
+
+namespace drive_test {
+
+// The game binary driven a line at a time, for scripts that choose their next command from
+// the answers: the game stands still between commands, so the choices are as repeatable as a
+// fixed script. `Sent()` is the script that was played.
+class LiveDrive {
+public:
+    explicit LiveDrive(const std::filesystem::path& data);
+    ~LiveDrive();
+    LiveDrive(const LiveDrive&) = delete;
+    LiveDrive& operator=(const LiveDrive&) = delete;
+
+    // Sends one command and waits for its answer (an answer {"ok":false,"error":"..."} when
+    // the game has gone or wrote something that is not JSON).
+    nlohmann::ordered_json Send(const std::string& line);
+    // Closes the game's input and waits for it; the exit status.
+    int Finish();
+    const std::vector<std::string>& Sent() const { return m_sent; }
+    // Everything the game answered, one line each, as written.
+    const std::string& Out() const { return m_out; }
+
+private:
+    int m_pid = -1, m_in = -1, m_outFd = -1;
+    std::string m_buffer, m_out;
+    std::vector<std::string> m_sent;
+};
+
+} // namespace drive_test

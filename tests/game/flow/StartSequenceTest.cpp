@@ -250,6 +250,21 @@ TEST_F(FlowTest, ReturningFromARaceDoesNotRepeatTheFirstArrivalRequests) {
     EXPECT_EQ(CountPackets("GET", "files/Events.info"), 1);
 }
 
+TEST_F(FlowTest, ARefusedMissionCountsNoStartAndKeepsTheMissionManager) {
+    Start();
+    ASSERT_TRUE(RunToHome());
+    ASSERT_NE(MissionManager::Me, nullptr);
+    const int before = MissionManager::Me->MissionUID;
+    // Beyond the table at both ends.
+    for (const int uid : {-1, static_cast<int>(CommonDB::Missions.size())}) {
+        SCOPED_TRACE(uid);
+        EXPECT_FALSE(GameManager::Me->LoadMission(MissionManager::Mission_KIND::Campagin, uid));
+        EXPECT_FALSE(ZorvanAnalytics::AnalyticsDic.contains("mission_started_" + std::to_string(uid)));
+        EXPECT_EQ(MissionManager::Me->MissionUID, before);
+        EXPECT_EQ(GameManager::AsyncOpMission, nullptr);
+    }
+}
+
 TEST_F(FlowTest, LevelUpDialogModelsAndGraphics) {
     Start();
     ASSERT_TRUE(RunToHome());

@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UIInspector.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIRoot.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/FPSDisplay.h"
 #include "game/menus/FadingWidget.h"
@@ -54,9 +56,20 @@ TEST(MenuShell, BuildsEveryScreenFromItsLayoutsInBothLanguages) {
             GUIManager::GoToSection(SECTION::Home, "");
             runner.RunSeconds(1.5);
             EXPECT_TRUE(gui.TopWidget->gameObject().activeInHierarchy());
+            EXPECT_EQ(gui.BottomWidget->lblBtn2->text, GUIManager::LangFix(GameDic::tr(Dic::garage)))
+                << "the first Home labels its bottom bar";
+            auto& uiRoot = *gui._UIRoot->GetComponent<engine::UIRoot>();
+            std::vector<std::pair<std::string, glm::vec2>> chrome;
+            for (const engine::UIControlInfo& c : engine::UIInspector::VisibleControls(world))
+                if (c.name == "btnGold" || c.name == "btn2")
+                    chrome.emplace_back(c.name, c.centre);
+            EXPECT_EQ(chrome.size(), 2u);
             GUIManager::GoBacK();
             runner.RunSeconds(1.0);
             EXPECT_TRUE(GUIManager::Popup<WidgetExit>()->gameObject().activeInHierarchy());
+            // The exit popup's shade covers the top and bottom bars: they take no press under it.
+            for (const auto& [name, centre] : chrome)
+                EXPECT_EQ(engine::UIInspector::HitName(uiRoot, centre), "Shade") << name;
             EXPECT_EQ(gui.BottomWidget->lblBtn2->text, GUIManager::LangFix(GameDic::tr(Dic::garage)));
 
             // No label of the built menus still shows a placeholder.

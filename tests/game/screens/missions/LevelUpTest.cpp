@@ -1,6 +1,13 @@
 #include "tests/game/screens/missions/EndingFixture.h"
 
+#include "engine/ui/UIProgressBar.h"
+#include "engine/ui/UIWidget.h"
 #include "game/ads/VideoADManager.h"
+#include "game/lang/GameDic.h"
+#include "game/menus/GUIManager.h"
+#include "game/menus/MenuFind.h"
+
+#include <map>
 
 namespace {
 
@@ -141,4 +148,56 @@ TEST_F(EndingTest, OwedGoldIsKeptEncipheredAndAnUnreadableValueOwesNothing) {
     EXPECT_EQ(LevelUpGoldOwed::Get(), 0);
     EXPECT_EQ(LevelUpGoldOwed::Take(), 0);
     EXPECT_FALSE(engine::Prefs::HasKey(LevelUpGoldOwed::PrefKey));
+}
+
+// In Persian the ending's pages and buttons and the level-up popup's rows read from the
+// right: each part sits where the English one does, mirrored about its panel's centre line,
+// and the bars fill from the right.
+TEST_F(EndingTest, PersianMirrorsTheEndingAndTheLevelUpPopup) {
+    struct Place {
+        engine::UIAnchor left, right;
+        engine::UIBarDirection fill = engine::UIBarDirection::LeftToRight;
+    };
+    const std::vector<std::string> parts = {"lblLvl1",       "lblLvl2",    "prgLevel",    "iconTrophy",
+                                            "iconOil",       "prgEngine",  "btnFillTyre", "iconTotal",
+                                            "btnGoMainBase", "btn2xReward"};
+    const std::vector<std::string> popupParts = {"iconLevel", "lblLevel", "iconGold", "lblPrize"};
+    auto places = [&](const std::string& lang) {
+        engine::Prefs::SetString(GameDic::OverrideLangKey, lang);
+        Start();
+        EXPECT_TRUE(RunToHome());
+        std::map<std::string, Place> out;
+        auto read = [&out](const engine::GameObject& root, const std::vector<std::string>& names) {
+            for (const std::string& name : names) {
+                auto* w = MenuFind::Get<engine::UIWidget>(root, name);
+                if (!w) {
+                    ADD_FAILURE() << "no " << name;
+                    continue;
+                }
+                Place p{w->leftAnchor, w->rightAnchor};
+                if (auto* bar = w->gameObject().GetComponent<engine::UIProgressBar>())
+                    p.fill = bar->fillDirection;
+                out[name] = p;
+            }
+        };
+        read(GUIManager::Section<WidgetMissionEnding>()->gameObject(), parts);
+        read(GUIManager::Popup<WidgetLevelUp>()->gameObject(), popupParts);
+        return out;
+    };
+    const auto en = places("en");
+    const auto fa = places("fa");
+    ASSERT_EQ(en.size(), parts.size() + popupParts.size());
+    ASSERT_EQ(fa.size(), en.size());
+    for (const auto& [name, e] : en) {
+        SCOPED_TRACE(name);
+        const Place& f = fa.at(name);
+        EXPECT_FLOAT_EQ(f.left.relative, 1.0f - e.right.relative);
+        EXPECT_FLOAT_EQ(f.left.absolute, -e.right.absolute);
+        EXPECT_FLOAT_EQ(f.right.relative, 1.0f - e.left.relative);
+        EXPECT_FLOAT_EQ(f.right.absolute, -e.left.absolute);
+        if (name.rfind("prg", 0) == 0) {
+            EXPECT_EQ(e.fill, engine::UIBarDirection::LeftToRight);
+            EXPECT_EQ(f.fill, engine::UIBarDirection::RightToLeft);
+        }
+    }
 }

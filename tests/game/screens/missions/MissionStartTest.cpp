@@ -7,6 +7,8 @@
 #include "game/menus/WidgetToast.h"
 #include "game/net/GUINoConnection.h"
 #include "game/net/NetUI.h"
+#include "game/screens/home/HomeScreens.h"
+#include "game/screens/home/WidgetHome.h"
 #include "game/screens/home/WidgetNoConnection.h"
 #include "game/screens/missions/GUITutorial.h"
 
@@ -76,6 +78,7 @@ TEST_F(EndingTest, StartMissionTwiceStartsOnce) {
 }
 
 TEST_F(EndingTest, RequestMessagesReachTheMenus) {
+    RegisterHomeScreens();
     Start();
     ASSERT_TRUE(RunToHome());
     NetUI::Toast(Dic::gift_used);
@@ -83,6 +86,16 @@ TEST_F(EndingTest, RequestMessagesReachTheMenus) {
     ASSERT_TRUE(GUIManager::Me->ToastScreen->gameObject().activeSelf());
     EXPECT_EQ(GUIManager::Me->ToastScreen->lblMainText->text,
               GUIManager::LangFix(GameDic::tr(Dic::gift_used)));
+
+    // The support answer's marker on Home: hidden until an answer comes, then shown.
+    auto* home = GUIManager::Section<WidgetHome>();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(home->NewSupportMessage);
+    EXPECT_FALSE(home->NewSupportMessage->activeSelf());
+    NetUI::SupportMarker(true);
+    EXPECT_TRUE(home->NewSupportMessage->activeInHierarchy());
+    NetUI::SupportMarker(false);
+    EXPECT_FALSE(home->NewSupportMessage->activeSelf());
 
     runner->RunSeconds(3.0);
     GUIManager::ShowPopupMessage(POPUP::GiftCode, "");
