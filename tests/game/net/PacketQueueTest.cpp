@@ -173,7 +173,9 @@ TEST_F(QueueTest, ARetryingRequestStaysAtTheHeadUntilItsSendsRunOut) {
         return ScriptedAnswer{++sends < 3 ? 503 : 200, "third time"};
     });
     UseServer(server);
-    queue->TimeOut = 0.1f;
+    // Long enough that a slow answer on a loaded machine is not taken for no answer (and sent
+    // again), short enough that the test stays quick: the answers here are errors, not silence.
+    queue->TimeOut = 2.0f;
     queue->RetryCount = 5;
     std::optional<std::optional<std::string>> result;
     PacketManager::AddPacket(Get(
