@@ -8,6 +8,7 @@
 #include "engine/ui/UIWidget.h"
 #include "game/hud/FollowCamera.h"
 #include "game/hud/HudMath.h"
+#include "game/hud/RaceTag.h"
 #include "game/menus/MenuFind.h"
 #include "game/menus/MenuText.h"
 #include "game/mission/MissionManager.h"
@@ -34,6 +35,14 @@ void GUIDistanceFromBack::Update() {
     const MissionManager* mission = MissionManager::Me;
     if (!mission || !mission->PlayerBike)
         return;
+    if (!RaceTag::IsBikeOfThisRace(*mission, MyBike)) {
+        MyBike = nullptr;
+        MyCamera = nullptr;
+        if (MyWidget)
+            MyWidget->alpha = 0.0f;
+        return;
+    }
+    MyCamera = FollowCamera::Get();
     Step(mission->PlayerBike->transform().position(), engine::Time::deltaTime());
 }
 

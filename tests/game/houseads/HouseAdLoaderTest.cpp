@@ -115,11 +115,14 @@ TEST_F(HouseAdLoaderTest, PublishedAdsAreFetchedCheckedCachedAndCounted) {
     loader->Network->OnEvent("completion", "clip");
     loader->Network->OnEvent("click", "poster");
     runner->RunFrames(2);
-    ASSERT_TRUE(Run([&] {
+    // The events go out one request at a time: wait for all three.
+    std::string counts;
+    EXPECT_TRUE(Run([&] {
         ServerManager::Http().Wait(20);
-        return server->Admin({"ads"}).second.find("clip\trewarded\t1\t1\t0\n") != std::string::npos;
-    }));
-    EXPECT_NE(server->Admin({"ads"}).second.find("poster\tinterstitial\t0\t0\t1\n"), std::string::npos);
+        counts = server->Admin({"ads"}).second;
+        return counts.find("clip\trewarded\t1\t1\t0\n") != std::string::npos &&
+               counts.find("poster\tinterstitial\t0\t0\t1\n") != std::string::npos;
+    })) << counts;
 
     // The next start reads the cached copies; a damaged one is fetched again.
     WriteFile(data / "housead_poster.jpg", "damaged");

@@ -13,6 +13,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIWidget.h"
 #include "game/flow/GameManager.h"
+#include "game/hud/GUIBikeName.h"
 #include "game/hud/GUIBonusMessage.h"
 #include "game/hud/GUIDistanceFromBack.h"
 #include "game/hud/GUIMissionIndicator.h"
@@ -381,5 +382,32 @@ TEST_F(HudTest, TheMissionIndicatorClosesInOnItsFrame) {
         EXPECT_NEAR(indicator.Frame->width(), 150.0f, 1e-3f);
         const glm::quat q = indicator.IndicContainer->transform().localRotation();
         EXPECT_NEAR(glm::degrees(2.0f * std::atan2(q.z, q.w)), c.turn, 1e-3f);
+    }
+}
+
+TEST_F(HudTest, TagsOfAnEndedRaceLetGoOfItsBikes) {
+    // The tags outlive a race. The next race's bikes are new objects: until that race hands the
+    // tags their bikes, they must not follow the old ones (whose scene is gone).
+    GUIDistanceFromBack* tag = hud->DistFromBacks[0];
+    ASSERT_NE(tag, nullptr);
+    ASSERT_NE(tag->MyBike, nullptr);
+    std::vector<Bike*> next;
+    for (int i = 0; i < 5; ++i) {
+        Bike& bike = world->CreateObject("Next Bike " + std::to_string(i)).AddComponent<Bike>();
+        bike.SetEnabled(false);
+        next.push_back(&bike);
+    }
+    for (Bike* old : mission.Bikes)
+        world->Destroy(&old->gameObject());
+    mission.Bikes = next;
+    mission.PlayerBike = next[0];
+    for (int i = 0; i < 10; ++i)
+        runner->RunFrame(); // under AddressSanitizer a read of a destroyed bike fails here
+    EXPECT_EQ(tag->MyBike, nullptr);
+    EXPECT_LT(tag->MyWidget->alpha, 0.01f);
+    for (GUIBikeName* name : hud->BikeNames) {
+        if (name) {
+            EXPECT_EQ(name->MyBike, nullptr);
+        }
     }
 }
