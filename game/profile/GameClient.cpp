@@ -133,7 +133,7 @@ void GameClient::UpdateMongoClient() {
     SetMongoClient("missions_data", SerializeData(missions_data));
 }
 
-void GameClient::UpdateLocalClient() {
+std::size_t GameClient::UpdateLocalClient() {
     const GameClient& def = Defaults();
     const int now = GameClock::CurrentTimeRough();
 
@@ -158,8 +158,13 @@ void GameClient::UpdateLocalClient() {
     nxt_vid_time = IntColumn("nxt_vid_time", now - CommonDB::AdRewardTime.Get());
     nxt_vid_money_time = IntColumn("nxt_vid_money_time", now - CommonDB::VidOilTime.Get());
     nxt_vid_gold_time = IntColumn("nxt_vid_gold_time", now - CommonDB::VidGoldTime.Get());
-    DeserializeData(bikes_data, "bikes_data", def.bikes_data);
-    DeserializeData(missions_data, "missions_data", def.missions_data);
+    return DeserializeData(bikes_data, "bikes_data", def.bikes_data) +
+           DeserializeData(missions_data, "missions_data", def.missions_data);
+}
+
+void GameClient::LogUnreadableRecord(const std::string& key, std::size_t index, const std::string& why) {
+    engine::Log::Warning("Profile record " + std::to_string(index) + " of " + key + " is unreadable (" + why +
+                         "); its default is used");
 }
 
 bool GameClient::HasColumn(const std::string& column) const {
@@ -218,15 +223,15 @@ std::vector<std::string_view> GameClient::SplitRecords(std::string_view text) {
     }
 }
 
-void GameClient::OverlayDocument(const Json& document) {
+std::size_t GameClient::OverlayDocument(const Json& document) {
     if (!document.is_object())
-        return;
+        return 0;
     GameClient before = *this;
     try {
         for (const auto& [key, value] : document.items())
             if (MongoClient.contains(key))
                 MongoClient[key] = value;
-        UpdateLocalClient();
+        return UpdateLocalClient();
     } catch (...) {
         *this = std::move(before);
         throw;

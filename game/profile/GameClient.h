@@ -9,6 +9,7 @@
 #include "game/core/SafeValue.h"
 #include "game/profile/ClientBike.h"
 #include "game/profile/ClientMission.h"
+#include "game/profile/ProfileParseError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -91,8 +92,9 @@ public:
     void SetMongoClient(const std::string& key, const char* value);
     void SetMongoClient(const std::string& key, const nlohmann::ordered_json& value);
 
-    // Document → fields. Throws ProfileParseError when a record text holds a bad number.
-    void UpdateLocalClient();
+    // Document → fields. An unreadable value or record takes its default and is logged;
+    // returns how many bike and mission records did so.
+    std::size_t UpdateLocalClient();
 
     // Column readers: the document value as text, parsed in the invariant
     // culture; a missing key, null or a failed parse gives the default.
@@ -109,23 +111,34 @@ public:
         return text;
     }
     // Reads the record list under key (SerializeData(defaults) when missing); records beyond
-    // the text read as empty, pieces beyond the records are ignored. Throws ProfileParseError.
+    // the text read as empty, pieces beyond the records are ignored. A record that does not
+    // read costs only itself: it takes its default and is logged. Returns how many did so.
     template <class Record>
-    void DeserializeData(std::vector<Record>& records, const std::string& key,
-                         const std::vector<Record>& defaults) const {
+    std::size_t DeserializeData(std::vector<Record>& records, const std::string& key,
+                                const std::vector<Record>& defaults) const {
         assert(defaults.size() >= records.size());
         const std::string text = HasColumn(key) ? StringColumn(key, std::string()) : SerializeData(defaults);
         const std::vector<std::string_view> pieces = SplitRecords(text);
         std::vector<Record> read(records.size());
-        for (std::size_t i = 0; i < records.size(); ++i)
-            read[i].DeSerialize(i < pieces.size() ? pieces[i] : std::string_view(), defaults[i]);
+        std::size_t unreadable = 0;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            try {
+                read[i].DeSerialize(i < pieces.size() ? pieces[i] : std::string_view(), defaults[i]);
+            } catch (const ProfileParseError& e) {
+                read[i] = defaults[i];
+                ++unreadable;
+                LogUnreadableRecord(key, i, e.what());
+            }
+        }
         records = std::move(read);
+        return unreadable;
     }
+    static void LogUnreadableRecord(const std::string& key, std::size_t index, const std::string& why);
 
     // Overlays a document received from the server: only keys this document already has
-    // are copied, then UpdateLocalClient; anything but an object changes nothing. On
-    // ProfileParseError the profile is restored to what it was and the error is rethrown.
-    void OverlayDocument(const nlohmann::ordered_json& document);
+    // are copied, then UpdateLocalClient (whose count it returns); anything but an object
+    // changes nothing. On an error the profile is restored to what it was and it is rethrown.
+    std::size_t OverlayDocument(const nlohmann::ordered_json& document);
 
     // The account identity in the preferences. MainId reads "ClientId" deciphered ("-" when
     // absent; an unreadable value is kept under ClientIdUnreadableKey, logged, and gives "-").

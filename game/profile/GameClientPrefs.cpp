@@ -146,6 +146,14 @@ void GameClient::LoadFromPrefs() {
     try {
         const std::string plain = common::Cipher::Decrypt(engine::Prefs::GetString(ClientDataKey));
         Json stored;
+        bool backedUp = false;
+        auto backup = [&] {
+            engine::Prefs& prefs = engine::Prefs::Instance();
+            if (auto raw = prefs.Get(ClientDataKey); raw && !backedUp)
+                AddTimedBackup(prefs, ClientDataUnreadableKey, *raw);
+            backedUp = true;
+            engine::Prefs::Flush();
+        };
         try {
             stored = common::ParseFlatObject(plain);
         } catch (const common::JsonError& e) {
@@ -168,13 +176,16 @@ void GameClient::LoadFromPrefs() {
             std::string keys;
             for (const auto& k : dropped)
                 keys += (keys.empty() ? "" : ", ") + k;
-            engine::Prefs& prefs = engine::Prefs::Instance();
-            if (auto raw = prefs.Get(ClientDataKey))
-                AddTimedBackup(prefs, ClientDataUnreadableKey, *raw);
-            engine::Prefs::Flush();
+            backup();
             engine::Log::Error("Stored profile values unreadable, defaults used for: " + keys);
         }
-        OverlayDocument(stored);
+        // Bike and mission records that do not read took their defaults (each logged): the
+        // whole stored text is backed up as for any other unreadable value.
+        if (const std::size_t records = OverlayDocument(stored); records > 0) {
+            backup();
+            engine::Log::Error("Stored profile records unreadable, defaults used for " +
+                               std::to_string(records) + " of them");
+        }
     } catch (const std::exception& e) {
         KeepUnreadable(ClientDataKey, ClientDataUnreadableKey, Describe(e));
         StoredProfileUnreadable = true;

@@ -4,6 +4,7 @@
 #include "server/admin/AdminHouseAds.h"
 #include "server/config/ServerConfig.h"
 #include "server/domain/Accounts.h"
+#include "server/domain/DatabaseCounts.h"
 #include "server/domain/FileStore.h"
 #include "server/domain/LaterMessage.h"
 #include "server/domain/Secrets.h"
@@ -223,6 +224,18 @@ int Publish(Session& s, const std::vector<std::string>& args, AdminIO& io) {
             io.err << "admin publish: refused: " << file << " does not load as a game database (checker "
                    << s.config.gameBinary << " exit " << result.exitCode << "): " << reason << "\n";
             return Negative;
+        }
+        // The server bounds the bike ids it stores by the published database's bikes.
+        if (name == PublishedDatabase::Name) {
+            bool kept = false;
+            try {
+                kept = PublishedDatabase::SaveCounts(s.config.dataDir, FileStore::Marker(content),
+                                                     nlohmann::json::parse(result.output));
+            } catch (const nlohmann::json::exception&) {
+            }
+            if (!kept)
+                io.err << "admin publish: the checker reported no counts; bike ids are bounded to 0..2^31-1 "
+                          "only\n";
         }
     }
     FileStore files(s.config.dataDir / "files");

@@ -170,10 +170,14 @@ bool IsNumericKey(const std::string& key) {
     return std::find(std::begin(NumericKeys), std::end(NumericKeys), key) != std::end(NumericKeys);
 }
 
-std::optional<std::string> CheckNumericFields(const nlohmann::ordered_json& object) {
+std::optional<std::string> CheckNumericFields(const nlohmann::ordered_json& object,
+                                              std::optional<std::int64_t> bikes) {
     for (const char* key : NumericKeys)
         if (auto it = object.find(key); it != object.end() && !IntegerOf(*it))
             return std::string("bad value for ") + key + ": not an integer from 0 to 2147483647";
+    // The game indexes its bikes with it: an id past the database's last bike cannot be played.
+    if (auto it = object.find("bike_id"); bikes && it != object.end() && *IntegerOf(*it) >= *bikes)
+        return "bad value for bike_id: the database has " + std::to_string(*bikes) + " bikes";
     return std::nullopt;
 }
 

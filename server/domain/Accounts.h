@@ -50,8 +50,10 @@ void Touch(SqliteConnection& conn, std::int64_t no);
 
 // The error text when a key the game keeps as a counter or id ("trophy",
 // "xp", "gold", "money", "bike_id", "inv_cnt") holds anything but an integer
-// from 0 to 2^31 - 1.
-std::optional<std::string> CheckNumericFields(const nlohmann::ordered_json& object);
+// from 0 to 2^31 - 1, or a "bike_id" at or beyond `bikes` when the count of
+// the published database's bikes is known.
+std::optional<std::string> CheckNumericFields(const nlohmann::ordered_json& object,
+                                              std::optional<std::int64_t> bikes = std::nullopt);
 bool IsNumericKey(const std::string& key);
 
 // Takes "name" (at most 64 bytes), "trophy" and "xp" (integers from 0 to 2^31 - 1) from a

@@ -32,7 +32,8 @@ bool ReservedKey(const std::string& key) {
 
 // The keys of a profile document sent by the game: a bounded flat object that names none
 // of the keys the server keeps for itself. The error text when it is not.
-std::optional<std::string> ReadProfileKeys(std::string_view body, std::size_t maxBytes, OJson& keys) {
+std::optional<std::string> ReadProfileKeys(std::string_view body, std::size_t maxBytes, OJson& keys,
+                                           std::optional<std::int64_t> bikes) {
     try {
         keys = common::ParseFlatObject(body, {maxBytes});
     } catch (const common::JsonError& e) {
@@ -41,19 +42,25 @@ std::optional<std::string> ReadProfileKeys(std::string_view body, std::size_t ma
     for (const auto& [key, value] : keys.items())
         if (ReservedKey(key))
             return "reserved key: " + key;
-    return Accounts::CheckNumericFields(keys);
+    return Accounts::CheckNumericFields(keys, bikes);
 }
 
 } // namespace
 
 GameService::GameService(Store& store, FileStore& files, const ServerConfig& config)
-    : store_(store), files_(files), config_(config),
+    : store_(store), files_(files), config_(config), database_(config.dataDir, files),
       restoreLimiter_(config.restoreAttempts, std::chrono::seconds(config.attemptWindowS)),
       // Invites: the per-account count is the inviter's, and it stays at the plain limit.
       inviteLimiter_(config.inviteAttempts, std::chrono::seconds(config.attemptWindowS), 200000, 1) {
     store_.Read([this](SqliteConnection& conn) { board_.Reload(conn); });
     if (!config_.publicAddress.empty())
         SetPublicAddress(config_.publicAddress);
+}
+
+std::optional<std::int64_t> GameService::Bikes() {
+    if (auto counts = database_.Counts())
+        return counts->bikes;
+    return std::nullopt;
 }
 
 void GameService::SetPublicAddress(const std::string& address) {
@@ -120,7 +127,7 @@ Answer GameService::NewClient(std::string_view body, const std::string& address)
     if (body.size() > static_cast<std::size_t>(config_.maxNewAccountBytes))
         return Text(413, "new account document too large");
     OJson doc;
-    if (auto bad = ReadProfileKeys(body, static_cast<std::size_t>(config_.maxBodyBytes), doc))
+    if (auto bad = ReadProfileKeys(body, static_cast<std::size_t>(config_.maxBodyBytes), doc, Bikes()))
         return Text(400, *bad);
     Accounts::Created created;
     RankEntry rank;
@@ -154,7 +161,7 @@ Answer GameService::NewClient(std::string_view body, const std::string& address)
 
 Answer GameService::UpdateClient(const std::string& id, std::string_view body) {
     OJson keys;
-    if (auto bad = ReadProfileKeys(body, static_cast<std::size_t>(config_.maxBodyBytes), keys))
+    if (auto bad = ReadProfileKeys(body, static_cast<std::size_t>(config_.maxBodyBytes), keys, Bikes()))
         return Text(400, *bad);
     std::string result;
     std::optional<RankEntry> rank;
@@ -360,7 +367,7 @@ Answer GameService::GameOver(std::string_view body) {
     if (idIt == report.end() || !idIt->is_string())
         return Text(400, "bad report: no \"_id\"");
     const std::string id = idIt->get<std::string>();
-    if (auto bad = Accounts::CheckNumericFields(report))
+    if (auto bad = Accounts::CheckNumericFields(report, Bikes()))
         return Text(400, "bad report: " + *bad);
     RankEntry probe;
     probe.trophy = std::numeric_limits<std::int64_t>::min();

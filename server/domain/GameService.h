@@ -6,6 +6,7 @@
 
 #include "server/config/ServerConfig.h"
 #include "server/domain/AttemptLimiter.h"
+#include "server/domain/DatabaseCounts.h"
 #include "server/domain/FileStore.h"
 #include "server/domain/Leaderboard.h"
 
@@ -56,10 +57,13 @@ public:
 private:
     static Answer Text(int status, std::string body);
     static Answer Json(std::string body);
+    // The count of the published database's bikes, when known.
+    std::optional<std::int64_t> Bikes();
 
     Store& store_;
     FileStore& files_;
     const ServerConfig& config_;
+    PublishedDatabase database_;
     Leaderboard board_;
     AttemptLimiter restoreLimiter_;
     AttemptLimiter inviteLimiter_;

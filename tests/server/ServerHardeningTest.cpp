@@ -78,6 +78,63 @@ TEST(ServerBounds, CountersOutsideTheGamesIntegersAreRefused) {
     EXPECT_EQ(doc.at("trophy"), 0);
 }
 
+// The bikes of a database document as the game's own checker counts them.
+std::int64_t CheckerBikes(const std::filesystem::path& document) {
+    const std::string command =
+        std::string(MC_GAME_BINARY) + " db check '" + document.string() + "' --build 2147483647 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    if (pipe)
+        ::pclose(pipe);
+    return Json::parse(out).at("counts").at("Bikes").get<std::int64_t>();
+}
+
+TEST(ServerBounds, BikeIdsBeyondThePublishedDatabaseAreRefused) {
+    if (std::string(MC_GAME_BINARY).empty())
+        GTEST_SKIP() << "the game binary is not part of this build";
+    const auto document = std::filesystem::path(MC_SOURCE_DIR) / "content" / "db" / "CommonDB.info";
+    const std::int64_t bikes = CheckerBikes(document);
+    ASSERT_GT(bikes, 1);
+    ServerProcess server;
+    const std::string id = [&] {
+        Client c(server);
+        return Json::parse(c.Put("client", R"({"name":"p","bike_id":0})").body)
+            .at("client_id")
+            .get<std::string>();
+    }();
+    // Every request that stores or reports a bike id, with `bike` in it: its answer code.
+    auto answers = [&](std::int64_t bike) {
+        Client c(server);
+        const Json doc = {{"bike_id", bike}};
+        const Json report = {{"_id", id}, {"name", "p"}, {"trophy", 1}, {"xp", 1}, {"bike_id", bike}};
+        const Json text = {{"bike_id", std::to_string(bike)}};
+        return std::vector<long>{
+            c.Put("client", doc.dump()).status, c.Put("client_id/" + id, doc.dump()).status,
+            c.Put("client_id/" + id, text.dump()).status, c.Put("game_over", report.dump()).status};
+    };
+    const std::vector<long> ok(4, 200), refused(4, 400);
+    EXPECT_EQ(answers(bikes + 50), ok); // no database published: the plain integer bound
+    ASSERT_EQ(
+        server.Admin({std::string("--game-binary=") + MC_GAME_BINARY, "publish", document.string()}).first,
+        0);
+    EXPECT_EQ(answers(bikes - 1), ok);
+    EXPECT_EQ(answers(bikes), refused);
+    EXPECT_EQ(answers(2147483647), refused);
+    // The counts are read again at start.
+    server.Kill(SIGTERM);
+    server.Start();
+    EXPECT_EQ(answers(bikes), refused);
+    EXPECT_EQ(answers(bikes - 1), ok);
+    EXPECT_EQ(Json::parse(Client(server).Get("client_id/" + id).body).at("bike_id"),
+              std::to_string(bikes - 1));
+    // A database put in place by hand, unchecked: its counts are not known, the plain bound holds.
+    std::ofstream(server.Dir() / "files" / "CommonDB.info") << ReadAll(document) << "\n";
+    EXPECT_EQ(answers(bikes + 50), ok);
+}
+
 TEST(ServerBounds, AStoreHoldingExtremeValuesStillStartsAndRanksSoundly) {
     const auto dir = MakeTempDir();
     {

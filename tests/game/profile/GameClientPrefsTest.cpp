@@ -134,7 +134,6 @@ TEST_F(GameClientPrefsTest, AnUnreadableStoredProfileIsKeptAsideAndNeverOverwrit
         {"wrong pass phrase", [] { return common::Cipher::Encrypt(R"({"gold":1000})", "another phrase"); }},
         {"not JSON", [] { return common::Cipher::Encrypt("gold=1000; last read"); }},
         {"JSON array", [] { return common::Cipher::Encrypt(R"([{"gold":1000}])"); }},
-        {"bad record", [] { return common::Cipher::Encrypt(R"({"gold":1000,"bikes_data":"HB1,LSx;"})"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,6 +199,38 @@ TEST_F(GameClientPrefsTest, OneUnreadableValueCostsOnlyThatValue) {
         if (entry.first.rfind(std::string(GameClient::ClientDataUnreadableKey) + "@", 0) == 0)
             backups.push_back(std::get<std::string>(entry.second));
     EXPECT_EQ(backups, std::vector<std::string>{stored});
+}
+
+TEST_F(GameClientPrefsTest, OneUnreadableRecordCostsOnlyThatRecord) {
+    // Bike 0 (the starting bike) and 3 owned, bike 1 broken; missions 0 and 2 played, 1 broken.
+    const std::string stored =
+        common::Cipher::Encrypt(R"({"gold":777,"xp":12,"bikes_data":"HB1,LS4;HB1,LSx,LT3;;HB1,LT2,CO5;",)"
+                                R"("missions_data":"T61.5,P1,S3;T1,Pfirst,S1;T80,P2,S2;"})");
+    engine::Prefs::SetString(GameClient::ClientDataKey, stored);
+    ReopenPrefs();
+    engine::ScopedLogCapture log;
+    GameClient client(false);
+    client.LoadFromPrefs();
+    EXPECT_FALSE(client.StoredProfileUnreadable);
+    EXPECT_EQ(client.gold.Get(), 777);
+    EXPECT_EQ(client.xp.Get(), 12);
+    EXPECT_EQ(client.bikes_data[0].LvSpeed.Get(), 4);
+    EXPECT_EQ(client.bikes_data[3].Serialize(), "HB1,LS0,LT2,LC0,LB0,MI0,PO1,PT1,CO5");
+    EXPECT_EQ(client.bikes_data[1].Serialize(), ""); // the default record: not owned
+    EXPECT_FALSE(client.bikes_data[1].IsOwned());
+    EXPECT_EQ(client.missions_data[0].Serialize(), "T61.5,P1,S3");
+    EXPECT_EQ(client.missions_data[2].Serialize(), "T80,P2,S2");
+    EXPECT_FALSE(client.missions_data[1].IsOwned());
+    EXPECT_TRUE(log.Contains("Profile record 1 of bikes_data is unreadable"));
+    EXPECT_TRUE(log.Contains("Profile record 1 of missions_data is unreadable"));
+    EXPECT_TRUE(log.Contains("defaults used for 2 of them"));
+    // The stored text is kept whole in one timed backup, and the profile stays stored.
+    std::vector<std::string> backups;
+    for (const auto& entry : engine::Prefs::Instance().Entries())
+        if (entry.first.rfind(std::string(GameClient::ClientDataUnreadableKey) + "@", 0) == 0)
+            backups.push_back(std::get<std::string>(entry.second));
+    EXPECT_EQ(backups, std::vector<std::string>{stored});
+    EXPECT_EQ(engine::Prefs::GetString(GameClient::ClientDataKey), stored);
 }
 
 TEST_F(GameClientPrefsTest, BackupsOfUnreadableProfilesAreKeptPerTimeNotOverwritten) {

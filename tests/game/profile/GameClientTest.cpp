@@ -1,5 +1,6 @@
 #include "ProfileFixture.h"
 
+#include "engine/core/Log.h"
 #include "game/profile/ProfileParseError.h"
 
 #include <algorithm>
@@ -211,8 +212,13 @@ TEST_F(GameClientTest, RecordListsAndTheirSeparators) {
     EXPECT_EQ(client.missions_data[0].Serialize(), "T61.5,P1,S3");
     EXPECT_FALSE(client.missions_data[99].IsOwned());
 
-    client.MongoClient["bikes_data"] = ";;HB1,LSx;";
-    EXPECT_THROW(client.UpdateLocalClient(), ProfileParseError);
+    // A record that does not read takes its default alone.
+    client.MongoClient["bikes_data"] = ";HB1,LS2;HB1,LSx;";
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(client.UpdateLocalClient(), 1u);
+    EXPECT_EQ(client.bikes_data[1].LvSpeed.Get(), 2);
+    EXPECT_FALSE(client.bikes_data[2].IsOwned());
+    EXPECT_TRUE(log.Contains("Profile record 2 of bikes_data is unreadable"));
 }
 
 TEST_F(GameClientTest, SetMongoClientStoresPlainNumbers) {
@@ -237,10 +243,10 @@ TEST_F(GameClientTest, OverlayCopiesOnlyKnownKeys) {
     EXPECT_FALSE(client.MongoClient.contains("admin"));
     EXPECT_EQ(Keys(client.MongoClient), DocumentKeys);
 
-    // A bad record in the overlay leaves the profile as it was.
-    EXPECT_THROW(client.OverlayDocument(Json::parse(R"({"gold":"5","bikes_data":"HB1,LSx;"})")),
-                 ProfileParseError);
-    EXPECT_EQ(client.gold.Get(), 77);
-    EXPECT_EQ(client.MongoClient["gold"], "77");
-    EXPECT_TRUE(client.bikes_data[0].IsOwned());
+    // A bad record in the overlay costs that record alone.
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(client.OverlayDocument(Json::parse(R"({"gold":"5","bikes_data":"HB1,LSx;HB1,LS3;"})")), 1u);
+    EXPECT_EQ(client.gold.Get(), 5);
+    EXPECT_EQ(client.bikes_data[0].Serialize(), "HB1,LS0,LT0,LC0,LB0,MI0,PO1,PT1,CO0");
+    EXPECT_EQ(client.bikes_data[1].LvSpeed.Get(), 3);
 }
