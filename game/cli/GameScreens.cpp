@@ -1,5 +1,6 @@
 #include "game/cli/GameScreens.h"
 
+#include "game/screens/garage/GarageScreens.h"
 #include "game/screens/home/HomeScreens.h"
 #include "game/screens/home/SplashScreens.h"
 #include "game/screens/missions/MissionEndingScreens.h"
@@ -7,6 +8,7 @@
 
 void InstallGameScreens() {
     RegisterHomeScreens();
+    RegisterGarageScreens(); // after Home: it adds the upgrade containers to Home's tab
     RegisterMissionScreens();
     SplashScreens::Register();
     MissionEndingScreens::Register();
