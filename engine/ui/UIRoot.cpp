@@ -53,7 +53,8 @@ struct Walk {
                 continue;
             UIWidget* w = kind.widget;
             if (!w) {
-                Visit(child, uiframe::PlainFrame(child.transform(), parent), panelDepth, clipped, clip, ignored);
+                Visit(child, uiframe::PlainFrame(child.transform(), parent), panelDepth, clipped, clip,
+                      ignored);
                 continue;
             }
             const UIWidget::ParentInfo frame = uiframe::WidgetFrame(*w, parent);

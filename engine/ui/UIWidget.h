@@ -103,12 +103,12 @@ public:
     // The layout pass's cached values (UIRoot::Layout), so that drawing and hit testing do
     // not walk the tree once per widget.
     struct Cached {
-        UIRect ownRect;           // rectInOwnFrame()
-        glm::mat3 toRoot{1.0f};   // frameToRoot()
-        glm::mat3 fromRoot{1.0f}; // its inverse
-        bool hitTarget = false;   // raycastTarget or an event handler on the object
+        UIRect ownRect;            // rectInOwnFrame()
+        glm::mat3 toRoot{1.0f};    // frameToRoot()
+        glm::mat3 fromRoot{1.0f};  // its inverse
+        bool hitTarget = false;    // raycastTarget or an event handler on the object
         bool inputIgnored = false; // ignoreInput here or on a widget above
-        float alpha = 1.0f;       // finalAlpha()
+        float alpha = 1.0f;        // finalAlpha()
         int panelDepth = 0;
         bool panel = false;   // a UIPanel: first of its own group (it draws nothing itself)
         int order = 0;        // tree order within the root

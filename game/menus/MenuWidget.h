@@ -5,8 +5,8 @@
 // Requests queue up in ShowQueue and are worked through front to back, one animation at a time:
 // a show while a show is at the front is swallowed (data included), a hide while a hide is at the
 // front likewise. From a Hide until the next show starts the screen swallows presses, so a
-// second tap during the fade-out runs nothing. SetData runs only for a show that follows a processed hide, so showing a widget
-// that is already shown never reapplies its data.
+// second tap during the fade-out runs nothing. SetData runs only for a show that follows a processed hide, so
+// showing a widget that is already shown never reapplies its data.
 #pragma once
 
 #include "engine/core/AnimationCurve.h"

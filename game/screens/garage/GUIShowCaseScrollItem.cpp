@@ -102,8 +102,8 @@ void GUIShowCaseScrollItem::UpgadteGUI() {
         return;
     const CommonDB::BikeData& row = CommonDB::Bikes[static_cast<std::size_t>(BikeUID)];
     const ClientBike& bike = client->bikes_data[static_cast<std::size_t>(BikeUID)];
-    for (engine::GameObject* go :
-         {objOnlyInShop, objOnlyInGarage, objComingSoon, objUpgradeNeeded, objAlreadySelected, objAlreadyBought})
+    for (engine::GameObject* go : {objOnlyInShop, objOnlyInGarage, objComingSoon, objUpgradeNeeded,
+                                   objAlreadySelected, objAlreadyBought})
         Active(go, false);
     Active(btnSelect, false);
     const bool model = HasModel(BikeUID);

@@ -25,7 +25,8 @@ public:
     engine::UISprite* icnMain = nullptr;
     engine::UILabel *lblLevel = nullptr, *lblName = nullptr, *lblDescription = nullptr;
     engine::UILabel *lblSpeed = nullptr, *lblTorque = nullptr, *lblControl = nullptr, *lblBrake = nullptr;
-    engine::UIProgressBar *prgSpeed = nullptr, *prgTorque = nullptr, *prgControl = nullptr, *prgBrake = nullptr;
+    engine::UIProgressBar *prgSpeed = nullptr, *prgTorque = nullptr, *prgControl = nullptr,
+                          *prgBrake = nullptr;
     engine::UILabel* lblClass = nullptr;
     engine::UISprite* iconClassBack = nullptr;
     std::array<glm::vec4, 5> ClassColors = {

@@ -90,8 +90,7 @@ void GUIUpgradeContainer::UpdateGUIInfo() {
     const float vL = GarageRules::StatValue(uid, MyKind, L);
     const float vN = GarageRules::StatValue(uid, MyKind, N);
     const float v5 = GarageRules::StatValue(uid, MyKind, GarageRules::MaxLevel);
-    const std::string format =
-        MyKind == KIND::Speed ? " {1} (+{0}) --> {2}" : "{1} (+{0}) --> {2}";
+    const std::string format = MyKind == KIND::Speed ? " {1} (+{0}) --> {2}" : "{1} (+{0}) --> {2}";
     Text(lblMain, MenuText::Format(format, {MenuText::N1(vN - vL), MenuText::N1(vL), MenuText::N1(vN)}));
     const float full = GarageRules::StatMax(MyKind);
     Bar(prgContinues, full > 0 ? vL / full : 0.0f);
@@ -113,7 +112,8 @@ void GUIUpgradeContainer::btnUpgrade_Clicked() {
     const GameClient& client = *GameManager::Client;
     switch (GarageRules::CanUpgrade(client, uid, MyKind)) {
     case GarageRules::Refusal::None:
-        PacketManager::BikeUpgrade(uid, static_cast<int>(MyKind), GarageRules::UpgradePrice(client, uid, MyKind));
+        PacketManager::BikeUpgrade(uid, static_cast<int>(MyKind),
+                                   GarageRules::UpgradePrice(client, uid, MyKind));
         Play(clipUpgrade);
         break;
     case GarageRules::Refusal::Gold:

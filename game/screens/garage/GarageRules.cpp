@@ -158,7 +158,7 @@ Refusal CanUpgrade(const GameClient& client, int uid, UpgradeKind kind) {
     if (!Owned(client, uid))
         return Refusal::Locked;
     const ClientBike& b = Record(client, uid);
-    const int stored = kind == UpgradeKind::Speed    ? b.LvSpeed.Get()
+    const int stored = kind == UpgradeKind::Speed     ? b.LvSpeed.Get()
                        : kind == UpgradeKind::Torque  ? b.LvTorque.Get()
                        : kind == UpgradeKind::Control ? b.LvControl.Get()
                                                       : b.LvBrake.Get();
@@ -173,9 +173,8 @@ Refusal CanUpgrade(const GameClient& client, int uid, UpgradeKind kind) {
 float StatValue(int uid, UpgradeKind kind, int level) {
     if (!GameManager::Me || uid < 0 || uid >= static_cast<int>(GameManager::Me->IGDB.Bikes.size()))
         return 0.0f;
-    const BikeUpgrade& u =
-        GameManager::Me->IGDB.Bikes[static_cast<std::size_t>(uid)].Upgrades[static_cast<std::size_t>(
-            ClampLevel(level))];
+    const BikeUpgrade& u = GameManager::Me->IGDB.Bikes[static_cast<std::size_t>(uid)]
+                               .Upgrades[static_cast<std::size_t>(ClampLevel(level))];
     switch (kind) {
     case UpgradeKind::Speed:
         return u.MaxSpeed;

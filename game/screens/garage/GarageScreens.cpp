@@ -10,9 +10,10 @@
 #include "game/screens/garage/WidgetUnlockSooner.h"
 
 void RegisterGarageScreens() {
-    MenuScreens::SetSections({SECTION::BikeShop, SECTION::Garage}, [](engine::GameObject& root) -> MenuWidget* {
-        return &MenuLayouts::Build("showcase", root).AddComponent<WidgetShopGarageShowcase>();
-    });
+    MenuScreens::SetSections(
+        {SECTION::BikeShop, SECTION::Garage}, [](engine::GameObject& root) -> MenuWidget* {
+            return &MenuLayouts::Build("showcase", root).AddComponent<WidgetShopGarageShowcase>();
+        });
     MenuScreens::SetPopup(POPUP::UnlockSooner, [](engine::GameObject& root) -> MenuWidget* {
         auto& popup = MenuLayouts::Build("unlocksooner", root).AddComponent<WidgetUnlockSooner>();
         MenuFind::OnClick(popup.gameObject(), "btnClose", [] { GUIManager::GoBacK(); });

@@ -55,13 +55,13 @@ void WidgetShopGarageShowcase::Awake() {
     // The content place that puts a row at the top: its distance below the template.
     TopOffset = {0.0f, std::trunc(SampleScrollItem->transform().localPosition().y), 0.0f};
     const int count = static_cast<int>(GarageRules::ShopOrder().size());
-    const auto rows = engine::UIRows::Make(*SampleScrollItem, count,
-                                           {0.0f, -static_cast<float>(ItemDistant), 0.0f},
-                                           [this](engine::GameObject& row, int) {
-                                               auto& item = row.AddComponent<GUIShowCaseScrollItem>();
-                                               item.Bind(*this);
-                                               ScrollItems.push_back(&item);
-                                           });
+    const auto rows =
+        engine::UIRows::Make(*SampleScrollItem, count, {0.0f, -static_cast<float>(ItemDistant), 0.0f},
+                             [this](engine::GameObject& row, int) {
+                                 auto& item = row.AddComponent<GUIShowCaseScrollItem>();
+                                 item.Bind(*this);
+                                 ScrollItems.push_back(&item);
+                             });
     for (engine::GameObject* row : rows)
         row->SetActive(false);
 }
@@ -134,8 +134,9 @@ void WidgetShopGarageShowcase::ShowBike(int uid) {
 }
 
 void WidgetShopGarageShowcase::btnBuy_Clicked() {
-    const int shown = MainBaseManager::Me && MainBaseManager::Me->MyBikeUID >= 0 ? MainBaseManager::Me->MyBikeUID
-                                                                                 : ShownBike;
+    const int shown = MainBaseManager::Me && MainBaseManager::Me->MyBikeUID >= 0
+                          ? MainBaseManager::Me->MyBikeUID
+                          : ShownBike;
     for (GUIShowCaseScrollItem* row : ScrollItems)
         if (row->gameObject().activeSelf() && row->BikeUID == shown) {
             row->btnBuy_Clicked();
@@ -171,7 +172,6 @@ void WidgetShopGarageShowcase::Update() {
     if (m_jumpAt >= 0.0f && Now() >= m_jumpAt) {
         m_jumpAt = -1.0f;
         if (sprScrollView)
-            engine::UISpringPanel::Begin(*sprScrollView,
-                                         {TopOffset.x, TopOffset.y - m_jumpY, TopOffset.z});
+            engine::UISpringPanel::Begin(*sprScrollView, {TopOffset.x, TopOffset.y - m_jumpY, TopOffset.z});
     }
 }
