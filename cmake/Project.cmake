@@ -3,6 +3,11 @@ include_guard(GLOBAL)
 
 option(MC_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(MC_WERROR "Treat warnings as errors" OFF)
+# ThreadSanitizer: meant for the server and common/ (scripts/test builds only their tests).
+option(MC_TSAN "Build with ThreadSanitizer" OFF)
+if(MC_TSAN AND MC_SANITIZE)
+    message(FATAL_ERROR "MC_TSAN and MC_SANITIZE cannot be combined")
+endif()
 
 add_library(mc_warnings INTERFACE)
 target_compile_options(mc_warnings INTERFACE -Wall -Wextra)
@@ -13,6 +18,11 @@ endif()
 if(MC_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(MC_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
 endif()
 
 # mc_module(NAME SOURCES ... DEPS ...): one static library per module folder,

@@ -12,6 +12,7 @@ MC_BUILD_PACKAGES=(
 MC_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libmcrypt-dev # test oracle for the storage cipher only; never linked into the game
+    python3       # tests/server/probe.py, the hostile-client suite
 )
 
 mc_install_packages() {

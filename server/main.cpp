@@ -10,6 +10,8 @@
 #include "server/tls/LocalCa.h"
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -37,17 +39,45 @@ std::filesystem::path SelfExe(const char* argv0) {
 
 void WriteListenFile(const std::filesystem::path& dataDir, const std::string& address) {
     const auto path = dataDir / "listen.txt";
-    const auto temp = dataDir / "listen.txt.tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << address << "\n";
-    }
-    std::filesystem::rename(temp, path);
+    server::WriteFileAtomically(path, address + "\n", 0600);
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line) || line != address)
+        throw server::ConfigError(path.string() + " does not read back as written");
+}
+
+// Everything the server makes (the store and its journal, keys, logs) is
+// for its own user only: the account ids in them are the profiles' credentials.
+void KeepFilesPrivate(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    using std::filesystem::perms;
+    std::filesystem::permissions(dataDir, perms::owner_all, ec);
+    for (const char* name :
+         {"motocircuit.db", "motocircuit.db-wal", "motocircuit.db-shm", "api.key", "listen.txt"})
+        if (std::filesystem::exists(dataDir / name, ec))
+            std::filesystem::permissions(dataDir / name, perms::owner_read | perms::owner_write, ec);
+}
+
+// Every connection is a descriptor: raise the soft limit up to the hard one.
+void RaiseOpenFileLimit(int connections) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    const rlim_t wanted = static_cast<rlim_t>(connections) + 256;
+    if (limit.rlim_cur >= wanted)
+        return;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < wanted)
+        std::cerr << "motocircuit-server: the open-file limit (" << limit.rlim_cur
+                  << ") is below max_connections (" << connections << ")" << std::endl;
 }
 
 int Serve(const std::vector<std::string>& args, const std::filesystem::path& self) {
     using namespace server;
     ServerConfig config = ServerConfig::FromArgs(args);
+    KeepFilesPrivate(config.dataDir);
     config.Resolve(self);
 
     // Signals are taken by sigwait below; every thread started after this inherits the mask.
@@ -86,6 +116,8 @@ int Serve(const std::vector<std::string>& args, const std::filesystem::path& sel
     options.maxConnections = config.maxConnections;
     options.perIpConnections = config.perIpConnections;
     options.connectionTimeoutS = config.connectionTimeoutS;
+    options.requestTimeoutS = config.requestTimeoutS;
+    RaiseOpenFileLimit(config.maxConnections);
     options.maxBodyBytes = static_cast<std::size_t>(config.maxBodyBytes);
     options.maxHeaders = config.maxHeaders;
     options.maxHeaderBytes = static_cast<std::size_t>(config.maxHeaderBytes);
@@ -116,6 +148,7 @@ int Serve(const std::vector<std::string>& args, const std::filesystem::path& sel
 } // namespace
 
 int main(int argc, char** argv) {
+    ::umask(077); // see KeepFilesPrivate; admin commands make journal files too
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto self = SelfExe(argv[0]);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {

@@ -387,6 +387,21 @@ std::shared_ptr<engine::AudioClip> Fill(const std::string& name, bool tyre) {
     return ToClip(name, std::move(buf));
 }
 
+// The exit popup: two soft falling tones.
+std::shared_ptr<engine::AudioClip> ExitChime(const std::string& name) {
+    const float length = 0.32f;
+    Buffer buf(static_cast<int>(length * Rate), 1, Rate, false);
+    for (int i = 0; i < buf.frames; ++i) {
+        const float t = static_cast<float>(i) / Rate;
+        const bool second = t >= 0.14f;
+        const float f = second ? 660.0f : 880.0f;
+        const float local = second ? t - 0.14f : t;
+        buf.Add(i, 0, std::exp(-local / 0.06f) * std::sin(2 * Pi * f * local));
+    }
+    buf.Normalize(0.5f);
+    return ToClip(name, std::move(buf));
+}
+
 // ---------------------------------------------------------------- music
 // Three loops in one style: A minor / C major, warm pads, a plucked arpeggio, soft drums.
 // Rendered into circular buffers, so the tails of the last notes ring into the first bar.
@@ -571,6 +586,7 @@ const std::vector<std::pair<std::string, Maker>>& Catalogue() {
         l.emplace_back("clipTrafficGreen", [](const std::string& n) { return Beep(n, 1760.0f, 0.7f); });
         l.emplace_back("clipGathered", Gathered);
         l.emplace_back("Click", Click);
+        l.emplace_back("Exit", ExitChime);
         l.emplace_back("clipBuy", Buy);
         l.emplace_back("clipUpgrade", Upgrade);
         l.emplace_back("clipUnlock", Unlock);

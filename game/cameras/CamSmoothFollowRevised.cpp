@@ -6,9 +6,11 @@
 #include "engine/scene/Transform.h"
 #include "game/cameras/CameraMath.h"
 #include "game/ride/Bike.h"
+#include "game/ride/BikeController.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/GameState.h"
 
+#include <algorithm>
 #include <cmath>
 
 using CameraMath::Clamp01;
@@ -40,7 +42,31 @@ float CamSmoothFollowRevised::Lean() const {
 }
 
 void CamSmoothFollowRevised::LateUpdate() {
-    Place(engine::Time::deltaTime());
+    const float dt = engine::Time::deltaTime();
+    Place(dt);
+    SenseOfSpeed(dt);
+}
+
+void CamSmoothFollowRevised::SenseOfSpeed(float dt) {
+    const BikeController* c = MyBike ? MyBike->BikeControl : nullptr;
+    if (!c || !Cam)
+        return;
+    const float speed = std::max(c->SpeedKMH, 0.0f);
+    const bool finish = GameState::GameMode == Game_MODE::MissionEnding;
+    const float wanted = BaseFieldOfView + (finish ? 0.0f : SpeedFieldOfView * Clamp01(speed / FullFovSpeed));
+    Cam->fieldOfView += Clamp01(2.0f * dt) * (wanted - Cam->fieldOfView);
+    if (finish || CameraPos == CamPos::Stick)
+        return;
+    // Two incommensurate waves: a shake that never repeats visibly and uses no random numbers.
+    const float top = std::max(c->MyBikeIGDB.MaxSpeed, 1.0f);
+    const float amount = TopSpeedShake * Clamp01((speed - 0.85f * top) / (0.15f * top)) +
+                         (c->OnRoad ? 0.0f : RoughShake * Clamp01(speed / 100.0f));
+    if (amount <= 0.0f)
+        return;
+    const float t = static_cast<float>(engine::Time::time());
+    engine::Transform& cam = transform();
+    cam.SetPosition(cam.position() + cam.up() * (amount * std::sin(t * 41.0f)) +
+                    cam.right() * (amount * 0.6f * std::sin(t * 29.0f + 1.3f)));
 }
 
 void CamSmoothFollowRevised::Place(float dt) {

@@ -32,6 +32,13 @@ public:
     engine::AnimationCurve curvZRot = engine::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
     glm::vec3 Offset{0.0f}; // local position of the current anchor
     engine::Camera* Cam = nullptr;
+    // A sense of speed: the view widens with speed and shakes a little at the top of the
+    // bike's speed and over the kerbs and the run-off.
+    float BaseFieldOfView = 60.0f;  // degrees, standing
+    float SpeedFieldOfView = 16.0f; // extra degrees at FullFovSpeed
+    float FullFovSpeed = 300.0f;    // km/h
+    float TopSpeedShake = 0.012f;   // metres, at the bike's top speed
+    float RoughShake = 0.03f;       // metres, off the tarmac at 100 km/h and more
     CamPos CameraPos = CamPos::Stick;
 
     // The HUD's camera button: Stick -> Near -> Far -> Stick (not written to the setting).
@@ -47,4 +54,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;
+
+private:
+    void SenseOfSpeed(float deltaSeconds);
 };

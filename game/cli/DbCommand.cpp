@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,57 @@ private:
     engine::Log::Sink m_sink;
 };
 
+// Amounts a loaded document must not hold below zero: a negative price pays the player, a
+// negative wear repairs the bike by riding, a negative reward takes away. The first found.
+std::string NegativeAmount() {
+    using DB = CommonDB;
+    auto where = [](const char* table, int row, const char* column, double value) {
+        std::ostringstream text;
+        text << table << " row " << row << " (" << column << "): " << value << " is negative";
+        return text.str();
+    };
+    for (std::size_t i = 0; i < DB::Bikes.size(); ++i) {
+        const auto& b = DB::Bikes[i];
+        const int row = static_cast<int>(i);
+        if (b.BuyPrice < 0)
+            return where("Bikes", row, "BuyPrice", b.BuyPrice);
+        if (b.TyrePerKM < 0)
+            return where("Bikes", row, "TyrePerKM", b.TyrePerKM);
+        if (b.EnginePerKM < 0)
+            return where("Bikes", row, "EnginePerKM", b.EnginePerKM);
+        for (const auto* prices : {&b.SpeedPrice, &b.TorquePrice, &b.ControlPrice, &b.BrakePrice})
+            for (int price : *prices)
+                if (price < 0)
+                    return where("Bikes", row, "upgrade price", price);
+    }
+    for (std::size_t i = 0; i < DB::Missions.size(); ++i) {
+        const auto& m = DB::Missions[i];
+        const int row = static_cast<int>(i);
+        if (m.Prize < 0)
+            return where("Missions", row, "Prize", m.Prize);
+        if (m.PrizeAgain < 0)
+            return where("Missions", row, "PrizeAgain", m.PrizeAgain);
+        if (m.Score < 0)
+            return where("Missions", row, "Score", m.Score);
+    }
+    for (std::size_t i = 0; i < DB::DailyRewards.size(); ++i)
+        if (DB::DailyRewards[i].Prize < 0)
+            return where("Daily Reward", static_cast<int>(i), "Prize", DB::DailyRewards[i].Prize);
+    for (std::size_t i = 0; i < DB::WOFSections.size(); ++i)
+        if (DB::WOFSections[i].Amount < 0)
+            return where("Wheel Of Fortune", static_cast<int>(i), "Amount", DB::WOFSections[i].Amount);
+    for (std::size_t i = 0; i < DB::OnlineMissions.size(); ++i) {
+        const auto& o = DB::OnlineMissions[i];
+        if (o.Cost < 0 || o.PrizeGold < 0 || o.PrizeScore < 0)
+            return where("Online Missions", static_cast<int>(i), "Cost or prize",
+                         std::min({o.Cost, o.PrizeGold, o.PrizeScore}));
+    }
+    for (std::size_t i = 0; i < DB::Leagues.size(); ++i)
+        if (DB::Leagues[i].PrizeMoney.Get() < 0)
+            return where("Leagues", static_cast<int>(i), "PrizeMoney", DB::Leagues[i].PrizeMoney.Get());
+    return {};
+}
+
 int Check(const std::string& file, int build, CommandIO& io) {
     nlohmann::ordered_json report;
     bool ok = false, tooOld = false;
@@ -164,7 +216,8 @@ int Check(const std::string& file, int build, CommandIO& io) {
                 if (!tooOld) {
                     for (std::string_view name : CommonDB::BikeSectionNames())
                         CommonDB::FindBikeIGDB(name);
-                    ok = true;
+                    error = NegativeAmount();
+                    ok = error.empty();
                 }
             } catch (const CommonDBError& e) {
                 error = e.what();

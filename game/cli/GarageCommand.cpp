@@ -113,7 +113,7 @@ int RunGarageCommand(const CommandArgs& args, CommandIO io) {
                 io.err << "garage: the scene \"Main Base\" did not load\n";
                 code = ExitCode::Error;
             } else {
-                MainBaseManager::Me->ResetFromDB(client->bike_id);
+                MainBaseManager::Me->ResetFromDB(client->SelectedBike());
                 if (headless) {
                     runner.RunSeconds(at);
                     if (!view->loop().Screenshot(screenshot)) {

@@ -12,6 +12,7 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/World.h"
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/LocalAnalyticsLog.h"
+#include "game/analytics/ZorvanAnalytics.h"
 #include "game/cli/GameScreens.h"
 #include "game/cli/GameView.h"
 #include "game/content/BuiltinContent.h"
@@ -94,11 +96,18 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     LocalAnalyticsLog analytics;
     AnalyticsPlatform::Current = &analytics;
     int exitCode = ExitCode::Ok;
+    // The exit popup's Quit ends the game's loop; everything is saved on the way out.
+    bool quit = false;
+    WidgetExit::QuitApplication = [&quit] { quit = true; };
     {
         engine::World world;
         RegisterGameScenes(world, GameSetup{std::string(BuiltinCommonDBInfo()), BuildConfig::BuildNumber,
                                             static_cast<int>(debug)});
         engine::HeadlessRunner runner(world);
+        // A player's game draws from the system's entropy (a new profile's name among other
+        // things); --headless keeps the runner's fixed seed so that its runs repeat.
+        if (!headless)
+            engine::Random::SeedRandomly();
         engine::PhysicsWorld physics(world);
         physics.Install(runner.loop());
         // The window, when one can be made: the game runs in it until it is closed.
@@ -148,7 +157,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             const auto started = std::chrono::steady_clock::now();
             const int maxFrames = static_cast<int>(seconds / runner.frameTime());
             auto runUntil = [&](const std::function<bool()>& done) {
-                while (!done() && static_cast<int>(runner.framesRun()) < maxFrames) {
+                while (!done() && !quit && static_cast<int>(runner.framesRun()) < maxFrames) {
                     runner.RunFrame();
                     if (!headless)
                         std::this_thread::sleep_until(
@@ -178,12 +187,15 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                        << CommonDB::Bikes.size() << " bikes\n"
                        << "  player:   " << c.name << ", level " << CommonDB::ScoreToLevel(c.trophy) << ", "
                        << c.money.Get() << " oil, " << c.gold.Get() << " gold\n"
-                       << "  bike:     " << CommonDB::Bikes.at(c.bike_id).Name << "\n"
+                       << "  bike:     "
+                       << CommonDB::Bikes.at(static_cast<std::size_t>(c.SelectedBike())).Name << "\n"
                        << "  account:  " << GameClient::MainId()
                        << " (requests waiting for the server: " << PacketManager::PacketQueue.size() << ")\n";
             }
         }
     }
+    WidgetExit::QuitApplication = nullptr;
+    ZorvanAnalytics::Save();
     engine::Prefs::Flush();
     AnalyticsPlatform::Current = nullptr;
     AndroidPlugin::MainActivity = nullptr;

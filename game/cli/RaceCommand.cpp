@@ -31,7 +31,8 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: motocircuit race --mission UID [--headless] [--seed N] [--autopilot] [--json]\n"
+    "usage: motocircuit race --mission UID [--headless] [--seed N] [--autopilot | --random-input]\n"
+    "                        [--json]\n"
     "                        [--bike UID] [--level L] [--laps N] [--max-seconds S]\n"
     "                        [--screenshot-at SECONDS=FILE.png]... [--size WxH]\n"
     "                        [--seconds S] [--mouse] [--no-sound] [--no-hud]\n"
@@ -43,11 +44,13 @@ constexpr const char* Usage =
     "key (the pause screen; without one it ends the race); closing the window ends it.\n"
     "With --headless: runs one race with no window and prints one JSON object: mission,\n"
     "seed, finished, total_time, lap_times, final_place and one entry per bike (name, bike_uid,\n"
-    "place, laps, distance_km, top_speed in km/h, recoveries). The race goes on after the\n"
+    "place, laps, distance_km, top_speed in km/h, recoveries, finish_time: the race time at the\n"
+    "end of its last lap, null when it did not finish). The race goes on after the\n"
     "player's finish until every bike has completed its laps.\n"
     "  --seed N         the random source's seed (default 1); the same seed, the same output\n"
     "  --autopilot      the computer driver rides the player's bike (headless otherwise: full\n"
     "                   throttle, no steering)\n"
+    "  --random-input   (headless) random steering and throttle, new every quarter of a second\n"
     "  --json           the object on one line (otherwise indented)\n"
     "  --bike UID       the player's bike (default: the mission's computer bike type)\n"
     "  --level L        the player's upgrade levels 0..5 (default: the mission's BotLevel)\n"
@@ -206,6 +209,8 @@ int RunRaceCommand(const CommandArgs& args, CommandIO io) {
             headless = true;
         } else if (a == "--autopilot") {
             options.Autopilot = true;
+        } else if (a == "--random-input") {
+            options.RandomInput = true;
         } else if (a == "--json") {
             json = true;
         } else if (a == "--mouse") {

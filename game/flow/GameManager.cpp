@@ -306,7 +306,7 @@ void GameManager::MainBaseLoadingIsDone() {
         AudioManager::Me->PlayMenuMusic();
     RefreshGraphicsQuality();
     if (MainBaseManager::Me && Client)
-        MainBaseManager::Me->ResetFromDB(Client->bike_id);
+        MainBaseManager::Me->ResetFromDB(Client->SelectedBike());
     Invoke([this] { ShowLevelUpDialog(); }, 0.5f);
 }
 

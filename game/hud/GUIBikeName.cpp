@@ -16,6 +16,14 @@
 
 #include <algorithm>
 
+namespace {
+
+// Height of the name tag's anchor above the bike's ground point, metres (the helmet's top is
+// about 1.6 m up).
+constexpr float kTagHeight = 1.9f;
+
+} // namespace
+
 void GUIBikeName::Awake() {
     // Always looked up: a copy of a tag carries the pointers of the one it was copied from.
     lblName = MenuFind::Get<engine::UILabel>(gameObject(), "lblName");
@@ -42,7 +50,8 @@ void GUIBikeName::Step(const glm::vec3& playerPos, float dt) {
     if (!MyWidget || !MyBike || !MyCamera)
         return;
     const glm::vec3 pos = MyBike->position();
-    const glm::vec3 screen = engine::UIKit::WorldToScreen(*MyCamera, pos + glm::vec3(0.0f, 0.75f, 0.0f));
+    // Above the rider's helmet, not on the rider's back.
+    const glm::vec3 screen = engine::UIKit::WorldToScreen(*MyCamera, pos + glm::vec3(0.0f, kTagHeight, 0.0f));
     if (screen.z > 0.0f) {
         const float w = static_cast<float>(std::max(MyCamera->pixelWidth(), 1));
         const float h = static_cast<float>(std::max(MyCamera->pixelHeight(), 1));

@@ -22,6 +22,7 @@
 #include "game/menus/GUIManager.h"
 #include "game/menus/MenuFind.h"
 #include "game/menus/MenuLayouts.h"
+#include "game/menus/MenuMirror.h"
 #include "game/menus/MenuShell.h"
 #include "game/mission/MissionManager.h"
 
@@ -101,6 +102,10 @@ void BuildRaceHud(engine::World& world) {
     if (GameDic::Lang)
         for (engine::GameObject* screen : {&startingObject, &hudObject, &pauseObject})
             GameDic::Lang->ApplyToInterface(*screen);
+    // A right-to-left reader meets the menus' buttons from the other side: the pause and start
+    // screens are mirrored (the race HUD keeps its dials where a rider's eyes expect them).
+    for (engine::GameObject* screen : {&startingObject, &pauseObject})
+        MenuMirror::MirrorForLanguage(*screen);
 
     EnsureRow(*gui, SECTION::MissionStarting, "Mission Starting", SECTION::None);
     EnsureRow(*gui, SECTION::MissionAction, "Mission Action", SECTION::None);

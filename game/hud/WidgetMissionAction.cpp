@@ -81,6 +81,7 @@ void WidgetMissionAction::Bind() {
     Radar = MenuFind::Get<GUIRadar>(root, "Radar");
     icnTrafficLight = MenuFind::Get<engine::UISprite>(root, "icnTrafficLight");
     icnSigns = MenuFind::Get<engine::UISprite>(root, "icnSigns");
+    sprRecoveryFade = MenuFind::Get<engine::UISprite>(root, "Recovery Fade");
     icnThrottle = MenuFind::Child(root, "icnThrottle");
     RankingGUI = MenuFind::Get<GUIRanking>(root, "Ranking");
     LeftContainer = MenuFind::Get<engine::UIWidget>(root, "Left Container");
@@ -268,6 +269,10 @@ void WidgetMissionAction::Update() {
             Odometer->Apply(feed);
         if (TimeLap)
             TimeLap->Apply(feed);
+        if (sprRecoveryFade) {
+            // The screen darkens while the bike is put back on the road.
+            sprRecoveryFade->alpha = feed.RecoveryFade;
+        }
         if (icnSigns) {
             icnSigns->spriteName = feed.icnSigns;
             icnSigns->flip = feed.icnSignsFlipped ? engine::UIFlip::Horizontal : engine::UIFlip::None;

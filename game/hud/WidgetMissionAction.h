@@ -36,7 +36,8 @@ public:
     GUIRadar* Radar = nullptr;
     engine::UISprite* icnTrafficLight = nullptr;
     engine::UISprite* icnSigns = nullptr;
-    engine::GameObject* icnThrottle = nullptr; // the throttle hint of the two-panel scheme
+    engine::UISprite* sprRecoveryFade = nullptr; // darkens the screen while the bike is put back
+    engine::GameObject* icnThrottle = nullptr;   // the throttle hint of the two-panel scheme
     GUIDistanceFromBack* SampleDistFromBack = nullptr;
     std::array<GUIDistanceFromBack*, 10> DistFromBacks{};
     GUIBikeName* SampleBikeName = nullptr;

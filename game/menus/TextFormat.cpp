@@ -18,6 +18,10 @@ constexpr char32_t Replacement = 0xFFFD;
 constexpr char32_t Keheh = 0x06A9;
 constexpr char32_t KehehInitial = 0xFB90;
 constexpr char32_t ArabicYeh = 0x064A;
+constexpr char32_t ArabicYehIsolated = 0xFEF1, ArabicYehFinal = 0xFEF2, ArabicYehInitial = 0xFEF3,
+                   ArabicYehMedial = 0xFEF4;
+constexpr char32_t FarsiYehIsolated = 0xFBFC, FarsiYehFinal = 0xFBFD, FarsiYehInitial = 0xFBFE,
+                   FarsiYehMedial = 0xFBFF;
 constexpr char32_t AlefHamzaAbove = 0x0623;
 constexpr char32_t AlefHamzaAboveIsolated = 0xFE83;
 constexpr char32_t AlefMaddaAbove = 0x0622;
@@ -202,6 +206,15 @@ std::string GUIManager::LangFix(const std::string& str) {
     for (char32_t yeh : {U'\u06CC', U'\u0649', U'\uFEEF', U'\uFEF1', U'\uFBFC'})
         Replace(text, yeh, ArabicYeh);
     text = TextFormat::ShapeText(text);
+    // The shaping above knows the Arabic yeh; Persian writes its own, without dots where it
+    // ends a word or stands alone (its initial and medial forms look the same as the Arabic
+    // letter's, and are the Persian letter's too, so a font draws one letter throughout).
+    if (GameDic::Lang->EnumLang == EnumLangs::fa) {
+        Replace(text, ArabicYehIsolated, FarsiYehIsolated);
+        Replace(text, ArabicYehFinal, FarsiYehFinal);
+        Replace(text, ArabicYehInitial, FarsiYehInitial);
+        Replace(text, ArabicYehMedial, FarsiYehMedial);
+    }
     Replace(text, AlefHamzaAbove, AlefMaddaAbove);
     Replace(text, AlefHamzaAboveIsolated, AlefMaddaAbove);
     return TextFormat::CodePointsToUtf8(text);

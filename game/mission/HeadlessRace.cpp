@@ -22,6 +22,14 @@
 #include <numeric>
 #include <stdexcept>
 
+namespace {
+
+// The random hands' steering stays within this share of full lock either way: a rider's
+// wobbles, not a coin tossed between full left and full right.
+constexpr float kHandsSteer = 0.5f;
+
+} // namespace
+
 void HeadlessRace::PrepareEnvironment() {
     // The language comes first: the database's texts are translated as they load.
     GameDic::Init();
@@ -31,7 +39,8 @@ void HeadlessRace::PrepareEnvironment() {
     GameClient::DefaultClient.reset();
 }
 
-HeadlessRace::HeadlessRace(HeadlessRaceOptions options) : m_options(options) {
+HeadlessRace::HeadlessRace(HeadlessRaceOptions options)
+    : m_options(options), m_hands(options.Seed ^ 0x9E3779B97F4A7C15ull) {
     // Seeded first: the profile's defaults draw from the random source too (the rider's name).
     engine::Random::Seed(m_options.Seed);
     PrepareEnvironment();
@@ -179,8 +188,21 @@ bool HeadlessRace::StepFrame() {
         return false;
     MissionManager& manager = mission();
     if (!m_options.Autopilot && manager.PlayerBike && manager.PlayerBike->AIMode == AI_MODE::Player) {
-        manager.PlayerBike->BikeAxisVert = 1.0f;
-        manager.PlayerBike->BikeAxisHor = 0.0f;
+        if (m_options.RandomInput) {
+            const auto every = static_cast<std::uint64_t>(std::max(1.0, 0.25 / m_options.FrameTime));
+            if (m_handsFrame++ % every == 0) {
+                std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+                m_handsSteer = (unit(m_hands) * 2.0f - 1.0f) * kHandsSteer;
+                const float pick = unit(m_hands);
+                // Mostly on the throttle, now and then off it or on the brake.
+                m_handsThrottle = pick < 0.9f ? 0.6f + 0.4f * unit(m_hands) : (pick < 0.95f ? 0.0f : -1.0f);
+            }
+            manager.PlayerBike->BikeAxisVert = m_handsThrottle;
+            manager.PlayerBike->BikeAxisHor = m_handsSteer;
+        } else {
+            manager.PlayerBike->BikeAxisVert = 1.0f;
+            manager.PlayerBike->BikeAxisHor = 0.0f;
+        }
     }
     m_runner->RunFrame();
     Sample();
@@ -276,6 +298,10 @@ std::string RaceResultJson(const HeadlessRaceResult& result, int indent) {
         e["distance_km"] = Round3(b.DistanceKm);
         e["top_speed"] = Round3(b.TopSpeed);
         e["recoveries"] = b.Recoveries;
+        if (b.Finished && b.FinishTime >= 0)
+            e["finish_time"] = Round3(b.FinishTime);
+        else
+            e["finish_time"] = nullptr;
         bikes.push_back(e);
     }
     j["bikes"] = bikes;

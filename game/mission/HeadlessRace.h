@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct HeadlessRaceOptions {
     // The player's bike is driven by the computer driver; otherwise it gets full throttle and
     // no steering.
     bool Autopilot = false;
+    // Without the autopilot: random hands instead of full throttle and no steering (a new
+    // steering and throttle every quarter of a second, drawn from a source seeded by Seed).
+    bool RandomInput = false;
     // The player's bike type and its four upgrade levels; -1: the mission's computer bike type
     // at the mission's BotLevel, so that the player rides the class of the mission.
     int PlayerBikeUID = -1;
@@ -121,6 +125,9 @@ private:
     double m_maxSeconds = 0;
     double m_trackLength = 0;
     std::vector<double> m_topSpeeds; // by index in MissionManager::Bikes
+    std::mt19937_64 m_hands;         // the random input's own source
+    float m_handsSteer = 0, m_handsThrottle = 1;
+    std::uint64_t m_handsFrame = 0;
 };
 
 // Hands the prepared race's player bike to the computer driver, on the player's own bike
@@ -130,6 +137,6 @@ void GivePlayerBikeToComputer(MissionManager& manager, const GameClient& client)
 
 // The race command's JSON object: "mission", "seed", "finished", "total_time", "lap_times",
 // "final_place", "bikes" (each "name", "bike_uid", "place", "laps", "distance_km",
-// "top_speed", "recoveries"). Numbers are rounded to 3 decimals so that the text is stable.
-// indent < 0: one line.
+// "top_speed", "recoveries", "finish_time": null for a bike that did not finish). Numbers are rounded to 3
+// decimals so that the text is stable. indent < 0: one line.
 std::string RaceResultJson(const HeadlessRaceResult& result, int indent = -1);

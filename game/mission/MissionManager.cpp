@@ -206,6 +206,9 @@ void MissionManager::MissionStarting() {
     const CommonDB::MissionData& row = CommonDB::Missions[MissionUID];
     ZorvanDebug::Log("Mission Starting: " + std::to_string(MissionUID));
     TotTime = 0;
+    m_raceClock = 0;
+    m_lapStart = 0;
+    m_lapIndex = 0;
     LapCount = MissionKind == Mission_KIND::Online ? 1 : row.LapCount;
     LapTimes.assign(static_cast<std::size_t>(std::max(LapCount, 0)), 0.0f);
 
@@ -279,7 +282,7 @@ void MissionManager::ResetFromDB_Campaign() {
         if (BikeNo == 1) {
             bike->AIMode = AI_MODE::Player;
             bike->Name = client->name;
-            bikeType = client->bike_id;
+            bikeType = client->SelectedBike();
             PlayerBike = bike;
         } else {
             bike->AIMode = AI_MODE::AI;
@@ -408,23 +411,47 @@ void MissionManager::Update() {
         return;
     }
     CalcPositions();
+    const float dt = engine::Time::deltaTime();
+    if (GameState::GameMode == Game_MODE::MissionEnding && Finished && RaceStartTime >= 0) {
+        // The field rides on after the player's finish; its finishing times keep counting.
+        m_raceClock += dt;
+        SettleFinishTimes();
+    }
     if (!PlayerBike || GameState::GameMode != Game_MODE::MissionAction)
         return;
-    const float dt = engine::Time::deltaTime();
-    TotTime += dt;
+    // The race clock adds up frame times in double precision, and each lap's time is the
+    // clock's advance over the frames of that lap, so that the laps add up to the total.
+    const double before = m_raceClock;
+    m_raceClock += dt;
+    TotTime = static_cast<float>(m_raceClock);
     const BikeController* controller = PlayerBike->BikeControl;
     MotionBlurAmount = curvBlur.Evaluate(controller ? controller->SpeedKMH : 0.0f);
     if (PlayerBike->LapNo >= LapCount + 1) {
+        // The finishing frame belongs to the last lap.
+        if (MissionKind == Mission_KIND::Campagin && !LapTimes.empty())
+            LapTimes.back() = static_cast<float>(m_raceClock - m_lapStart);
+        SettleFinishTimes();
         FinishMission(Mission_ENDREASON::Player1st);
         return;
     }
+    SettleFinishTimes();
     if (MissionKind == Mission_KIND::Campagin) {
         const int lap = PlayerBike->LapNo - 1;
+        if (lap != m_lapIndex) {
+            m_lapIndex = lap;
+            m_lapStart = before;
+        }
         if (lap >= 0 && lap < static_cast<int>(LapTimes.size()))
-            LapTimes[static_cast<std::size_t>(lap)] += dt;
+            LapTimes[static_cast<std::size_t>(lap)] = static_cast<float>(m_raceClock - m_lapStart);
     } else if (TotTime > static_cast<float>(CommonDB::MultiplayerTime)) {
         FinishMission(Mission_ENDREASON::TimeUp);
     }
+}
+
+void MissionManager::SettleFinishTimes() {
+    for (float& t : BikeFinishTimes)
+        if (t == kFinishPending)
+            t = static_cast<float>(m_raceClock);
 }
 
 void MissionManager::CalcPositions() {
@@ -460,7 +487,29 @@ void MissionManager::FinishMission(Mission_ENDREASON reason) {
         MissionAssets::Me->matRoad.Speed = 0;
     if (OnFinishMusic)
         OnFinishMusic();
+    HandOverPlayerBike();
     GoToSection(static_cast<int>(SECTION::MissionEnding), std::to_string(static_cast<int>(reason)));
+}
+
+void MissionManager::HandOverPlayerBike() {
+    Bike* bike = PlayerBike;
+    const GameClient* client = GameState::Client.get();
+    if (!bike || !client || bike->AIMode == AI_MODE::AI)
+        return;
+    // The reset starts a new race state; the finished race's stays for the ending screen.
+    const float milage = bike->Milage;
+    const int lap = bike->LapNo, checkpoint = bike->CheckpointNo;
+    Waypoint* next = bike->NextWaypoint;
+    Waypoint* prev = bike->PrevWaypoint;
+    const int lane = bike->WaypointPosIndex;
+    bike->AIMode = AI_MODE::AI;
+    bike->ResetFromDatabase(*client, false, false, client->bike_id, 1.0f);
+    bike->Milage = milage;
+    bike->LapNo = lap;
+    bike->CheckpointNo = checkpoint;
+    bike->NextWaypoint = next;
+    bike->PrevWaypoint = prev;
+    bike->WaypointPosIndex = lane;
 }
 
 void MissionManager::RestartMission() {
@@ -500,7 +549,8 @@ void MissionManager::ForgetBike(const Bike* bike) {
 void MissionManager::LapCompleted(Bike& bike) {
     if (bike.LapNo != LapCount + 1)
         return;
+    // Settled at the end of this frame, on the same clock as the race time.
     for (std::size_t i = 0; i < Bikes.size() && i < BikeFinishTimes.size(); ++i)
-        if (Bikes[i] == &bike && BikeFinishTimes[i] < 0 && RaceStartTime >= 0)
-            BikeFinishTimes[i] = static_cast<float>(engine::Time::time() - RaceStartTime);
+        if (Bikes[i] == &bike && BikeFinishTimes[i] == -1.0f && RaceStartTime >= 0)
+            BikeFinishTimes[i] = kFinishPending;
 }

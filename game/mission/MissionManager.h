@@ -97,7 +97,7 @@ public:
     bool Finished = false;      // FinishMission ran in this race
     bool ResultSettled = false; // the ending settled this race's result (once per race)
     // Game time of the start signal (the race clock's zero), and each bike's race time when it
-    // completed its last lap (negative while it rides on).
+    // completed its last lap, on the clock of TotTime (negative while it rides on).
     double RaceStartTime = -1;
     std::vector<float> BikeFinishTimes; // parallel to Bikes
 
@@ -118,6 +118,10 @@ public:
     // Loads the same campaign mission again.
     static void RestartMission();
     void FinishMission(Mission_ENDREASON reason);
+    // After the finish the player's bike rides on under the computer driver (with the
+    // profile's levels, oil and tyres), keeping the finished race's laps and kilometres for
+    // the ending screen. Does nothing when the computer already drives it.
+    void HandOverPlayerBike();
     // The bike's 1-based place in the race order, 0 when it is not in it.
     int MyPosition(const Bike* bike) const;
     void CalcPositions();
@@ -143,6 +147,11 @@ private:
     engine::Routine StartSequence();
     void GoToSection(int section, const std::string& data);
     void MakeSampleBike();
+    void SettleFinishTimes();
+    static constexpr float kFinishPending = -2.0f; // a bike finished in this frame
+    double m_raceClock = 0; // race time since the start signal, also after the player's finish
+    double m_lapStart = 0;  // the race clock when the player's current lap began
+    int m_lapIndex = 0;
 
     bool m_started = false;
     bool m_startCalled = false; // StartMission ran since the last preparation

@@ -72,9 +72,14 @@ public:
     static void ClientLoad(const std::string& clientId, GameClient* loadedClient, PacketCallback func);
     // The server's pending changes to this profile.
     static void ClientLaterUpdate();
-    // Applies a pending-change message to the player's document (relative: adds numbers).
-    // Throws std::runtime_error on a malformed entry; then the document is left unchanged.
-    static void LaterCalc(const std::string& set, bool relative);
+    // Applies a pending-change message to the player's document (relative: adds numbers),
+    // each entry alone, skipping (and logging) a bad one;
+    // true when any changed the document.
+    static bool LaterCalc(const std::string& set, bool relative);
+    static bool LaterEntry(nlohmann::ordered_json& document, const std::string& key,
+                           const nlohmann::ordered_json& raw, bool relative);
+    // Tells the server the pending changes `laterId` are applied and saved.
+    static void LaterDone(const std::string& laterId);
     static void LaterSupport(const std::string& supportAnswer);
 
     // --- economy requests (local change first, then a partial update) ---

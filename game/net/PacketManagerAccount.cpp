@@ -280,19 +280,30 @@ void PacketManager::ClientLaterUpdate() {
                     return;
                 if (!support.is_string() && !support.is_null())
                     throw std::runtime_error("later_support is not a text");
-                // All or nothing: a malformed entry leaves the document untouched.
-                GameClient& client = *GameState::Client;
-                const nlohmann::ordered_json before = client.MongoClient;
-                try {
-                    LaterCalc(set.is_string() ? set.get<std::string>() : set.dump(), false);
-                    LaterCalc(add.is_string() ? add.get<std::string>() : add.dump(), true);
-                    client.UpdateLocalClient();
-                } catch (...) {
-                    client.MongoClient = before;
-                    throw;
+                // The server sends the changes again until their id is confirmed: a lost
+                // answer neither loses them nor, once applied, applies them twice.
+                std::string laterId;
+                if (const auto it = message.find("later_id"); it != message.end() && it->is_string())
+                    laterId = it->get<std::string>();
+                if (!laterId.empty() && GameClient::LaterApplied(laterId)) {
+                    LaterDone(laterId);
+                    return;
                 }
+                // Each entry on its own: a malformed one is skipped (and logged), the rest apply.
+                GameClient& client = *GameState::Client;
+                const bool changed = LaterCalc(set.is_string() ? set.get<std::string>() : set.dump(), false) |
+                                     LaterCalc(add.is_string() ? add.get<std::string>() : add.dump(), true);
+                if (changed)
+                    client.UpdateLocalClient();
                 LaterSupport(support.is_string() ? support.get<std::string>() : std::string());
-                ClientUpdate();
+                if (changed)
+                    ClientUpdate();
+                if (!laterId.empty()) {
+                    // Confirmed only once the result is saved on the device.
+                    client.SaveToPrefs();
+                    GameClient::RememberLaterApplied(laterId);
+                    LaterDone(laterId);
+                }
             } catch (const std::exception& e) {
                 ZorvanDebug::LogError(std::string("Later update not applied: ") + e.what());
             }
@@ -300,60 +311,78 @@ void PacketManager::ClientLaterUpdate() {
         false));
 }
 
-void PacketManager::LaterCalc(const std::string& set, bool relative) {
+void PacketManager::LaterDone(const std::string& laterId) {
+    AddPacket(Packet(
+        "PUT", PacketType::Offline, "later_done/" + GameClient::MainId() + "/" + laterId, std::nullopt,
+        nlohmann::ordered_json::object(), [](const std::optional<std::string>&) {}, true));
+}
+
+bool PacketManager::LaterCalc(const std::string& set, bool relative) {
     if (!GameState::Client)
-        return;
+        return false;
     const nlohmann::ordered_json entries = LaterObject(nlohmann::ordered_json(set));
-    if (entries.empty())
-        return;
     GameClient& client = *GameState::Client;
-    nlohmann::ordered_json document = client.MongoClient;
+    bool changed = false;
     for (const auto& [key, raw] : entries.items()) {
-        std::string value = raw.is_string() ? raw.get<std::string>() : raw.dump();
-        value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-        const auto dollar = value.find('$');
-        if (dollar == std::string::npos)
-            throw std::runtime_error("pending change for " + key + " has no type");
-        const std::string type = value.substr(0, dollar);
-        const auto next = value.find('$', dollar + 1);
-        const std::string operand =
-            value.substr(dollar + 1, next == std::string::npos ? std::string::npos : next - dollar - 1);
-        if (!document.contains(key))
-            continue;
-        if (type == "string") {
-            document[key] = operand;
-        } else if (type == "int") {
-            const std::optional<long long> n = ParseDecimal(operand);
-            if (!n || !std::in_range<int>(*n))
-                throw std::runtime_error("pending change for " + key + " is not an integer");
-            long long result = *n;
-            if (relative) {
-                const std::optional<long long> current =
-                    ParseDecimal(InvariantText::ValueText(document[key]));
-                if (!current)
-                    throw std::runtime_error("current value of " + key + " is not an integer");
-                result += *current;
-                if (!std::in_range<int>(result))
-                    throw std::runtime_error("pending change for " + key + " overflows");
-            }
-            document[key] = static_cast<int>(result);
-        } else if (type == "float") {
-            const std::optional<double> f = InvariantText::ParseDouble(operand);
-            if (!f || !std::isfinite(*f))
-                throw std::runtime_error("pending change for " + key + " is not a number");
-            double result = *f;
-            if (relative) {
-                const std::optional<double> current =
-                    InvariantText::ParseDouble(InvariantText::ValueText(document[key]));
-                if (!current)
-                    throw std::runtime_error("current value of " + key + " is not a number");
-                result += *current;
-            }
-            document[key] = static_cast<float>(result);
+        try {
+            changed |= LaterEntry(client.MongoClient, key, raw, relative);
+        } catch (const std::exception& e) {
+            ZorvanDebug::LogError(std::string("Later change skipped: ") + e.what());
         }
-        // Any other type: skipped.
     }
-    client.MongoClient = std::move(document);
+    return changed;
+}
+
+bool PacketManager::LaterEntry(nlohmann::ordered_json& document, const std::string& key,
+                               const nlohmann::ordered_json& raw, bool relative) {
+    std::string value = raw.is_string() ? raw.get<std::string>() : raw.dump();
+    value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+    const auto dollar = value.find('$');
+    if (dollar == std::string::npos)
+        throw std::runtime_error("pending change for " + key + " has no type");
+    const std::string type = value.substr(0, dollar);
+    const auto next = value.find('$', dollar + 1);
+    const std::string operand =
+        value.substr(dollar + 1, next == std::string::npos ? std::string::npos : next - dollar - 1);
+    if (!document.contains(key))
+        return false;
+    nlohmann::ordered_json& field = document[key];
+    // A change of another kind than the field would leave a value the profile cannot read.
+    if ((type == "string" && field.is_number()) || (type != "string" && field.is_string()) ||
+        (type == "float" && field.is_number_integer()))
+        throw std::runtime_error("pending change for " + key + " does not match the field's type");
+    if (type == "string") {
+        field = operand;
+    } else if (type == "int") {
+        const std::optional<long long> n = ParseDecimal(operand);
+        if (!n || !std::in_range<int>(*n))
+            throw std::runtime_error("pending change for " + key + " is not an integer");
+        long long result = *n;
+        if (relative) {
+            const std::optional<long long> current = ParseDecimal(InvariantText::ValueText(field));
+            if (!current)
+                throw std::runtime_error("current value of " + key + " is not an integer");
+            result += *current;
+            if (!std::in_range<int>(result))
+                throw std::runtime_error("pending change for " + key + " overflows");
+        }
+        field = static_cast<int>(result);
+    } else if (type == "float") {
+        const std::optional<double> f = InvariantText::ParseDouble(operand);
+        if (!f || !std::isfinite(*f))
+            throw std::runtime_error("pending change for " + key + " is not a number");
+        double result = *f;
+        if (relative) {
+            const std::optional<double> current = InvariantText::ParseDouble(InvariantText::ValueText(field));
+            if (!current)
+                throw std::runtime_error("current value of " + key + " is not a number");
+            result += *current;
+        }
+        field = static_cast<float>(result);
+    } else {
+        return false; // any other type: skipped
+    }
+    return true;
 }
 
 void PacketManager::LaterSupport(const std::string& supportAnswer) {

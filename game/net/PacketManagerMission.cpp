@@ -24,18 +24,19 @@ void PacketManager::MissionFinished(const RaceResult& race, int& missionPrize, i
     GameClient* client = GameState::Client.get();
     if (!client)
         return;
+    const int bikeUid = client->SelectedBike();
     if (race.MissionUID < 0 || race.MissionUID >= static_cast<int>(CommonDB::Missions.size()) ||
-        race.MissionUID >= static_cast<int>(client->missions_data.size()) || client->bike_id.Get() < 0 ||
-        client->bike_id.Get() >= static_cast<int>(CommonDB::Bikes.size()) ||
-        client->bike_id.Get() >= static_cast<int>(client->bikes_data.size())) {
+        race.MissionUID >= static_cast<int>(client->missions_data.size()) ||
+        bikeUid >= static_cast<int>(CommonDB::Bikes.size()) ||
+        bikeUid >= static_cast<int>(client->bikes_data.size())) {
         ZorvanDebug::LogError("MissionFinished: no mission " + std::to_string(race.MissionUID) + " or bike " +
-                              std::to_string(client->bike_id.Get()));
+                              std::to_string(bikeUid));
         return;
     }
     const CommonDB::MissionData& mission = CommonDB::Missions[static_cast<std::size_t>(race.MissionUID)];
-    const CommonDB::BikeData& bikeRow = CommonDB::Bikes[static_cast<std::size_t>(client->bike_id.Get())];
+    const CommonDB::BikeData& bikeRow = CommonDB::Bikes[static_cast<std::size_t>(bikeUid)];
     ClientMission& record = client->missions_data[static_cast<std::size_t>(race.MissionUID)];
-    ClientBike& bike = client->bikes_data[static_cast<std::size_t>(client->bike_id.Get())];
+    ClientBike& bike = client->bikes_data[static_cast<std::size_t>(bikeUid)];
     const bool placed = race.FinalPlayerPos >= 1;
 
     // Stars: 3 for first place down to 0 for fourth; a race without a place earns none.

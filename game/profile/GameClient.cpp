@@ -1,5 +1,6 @@
 #include "game/profile/GameClient.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/analytics/InvariantText.h"
 #include "game/core/GameClock.h"
@@ -7,6 +8,7 @@
 #include "game/lang/GameDic.h"
 #include "game/profile/ProfileParseError.h"
 
+#include <algorithm>
 #include <optional>
 
 using Json = nlohmann::ordered_json;
@@ -87,6 +89,26 @@ void GameClient::SetMongoClient(const std::string& key, const Json& value) {
     MongoClient[key] = value;
 }
 
+int GameClient::SelectedBike() const {
+    const int stored = bike_id.Get();
+    const int bikes = static_cast<int>(std::min(CommonDB::Bikes.size(), bikes_data.size()));
+    if (stored >= 0 && stored < bikes)
+        return stored;
+    int fallback = 0;
+    for (int i = 0; i < bikes; ++i)
+        if (bikes_data[static_cast<std::size_t>(i)].IsOwned()) {
+            fallback = i;
+            break;
+        }
+    static std::optional<int> loggedFor;
+    if (loggedFor != stored) {
+        loggedFor = stored;
+        engine::Log::Warning("Stored bike_id " + std::to_string(stored) + " names no bike; riding bike " +
+                             std::to_string(fallback));
+    }
+    return fallback;
+}
+
 void GameClient::UpdateMongoClient() {
     SetMongoClient("notif_id", notif_id);
     SetMongoClient("name", name);
@@ -152,23 +174,35 @@ std::string GameClient::StringColumn(const std::string& column, const std::strin
     return InvariantText::ValueText(*found);
 }
 
+namespace {
+
+// A stored value that does not read as its kind takes the default, and says so.
+template <typename T> T Logged(const std::string& column, const std::optional<T>& value, T defaultValue) {
+    if (value)
+        return *value;
+    engine::Log::Warning("Profile value " + column + " is unreadable; its default is used");
+    return defaultValue;
+}
+
+} // namespace
+
 int GameClient::IntColumn(const std::string& column, int defaultValue) const {
     if (!HasColumn(column))
         return defaultValue;
     // Through the text, so that 12.0 from a JSON reader reads as 12 and 12.5 gives the default.
-    return InvariantText::ParseInt(StringColumn(column, std::string())).value_or(defaultValue);
+    return Logged(column, InvariantText::ParseInt(StringColumn(column, std::string())), defaultValue);
 }
 
 float GameClient::FloatColumn(const std::string& column, float defaultValue) const {
     if (!HasColumn(column))
         return defaultValue;
-    return InvariantText::ParseFloat(StringColumn(column, std::string())).value_or(defaultValue);
+    return Logged(column, InvariantText::ParseFloat(StringColumn(column, std::string())), defaultValue);
 }
 
 bool GameClient::BoolColumn(const std::string& column, bool defaultValue) const {
     if (!HasColumn(column))
         return defaultValue;
-    return InvariantText::ParseBool(StringColumn(column, std::string())).value_or(defaultValue);
+    return Logged(column, InvariantText::ParseBool(StringColumn(column, std::string())), defaultValue);
 }
 
 std::vector<std::string_view> GameClient::SplitRecords(std::string_view text) {

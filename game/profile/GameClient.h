@@ -31,6 +31,9 @@ public:
     // Where a stored value that cannot be deciphered or parsed is kept.
     static constexpr const char* ClientIdUnreadableKey = "ClientId-Unreadable";
     static constexpr const char* ClientDataUnreadableKey = "ClientData-Unreadable";
+    static constexpr const char* ClientUNUnreadableKey = "ClientUN-Unreadable";
+    // The ids of the server's pending changes applied last (space-separated, newest last).
+    static constexpr const char* LaterAppliedKey = "LaterApplied";
 
     std::string client_id; // server id of a profile loaded from the server; not in the document
     std::string notif_id;  // push-notification id of the device
@@ -48,7 +51,7 @@ public:
     SafeInt install_trw = 0;
     SafeInt join_telegram = 0;
     SafeInt rate_us = 0;
-    SafeInt bike_id = 0; // UID of the selected bike
+    SafeInt bike_id = 0; // UID of the selected bike (as stored; read it through SelectedBike)
     // Game-clock times (seconds, GameClock::CurrentTimeRough) from which each video is available again.
     SafeInt nxt_vid_time = 0;
     SafeInt nxt_vid_money_time = 0;
@@ -140,6 +143,14 @@ public:
     // UpdateMongoClient, then "ClientData" = the enciphered JSON of the document (not flushed).
     // False (and logged) when it could not be stored.
     bool SaveToPrefs();
+    // bike_id when it names a bike of the database and of bikes_data; otherwise (a restore or
+    // an old profile can bring any number) the first owned bike, else 0, logged once per value.
+    // bike_id itself is left as stored.
+    int SelectedBike() const;
+    // Whether the pending changes `laterId` have been applied on this device; remembering one
+    // (durably) keeps the last few ids.
+    static bool LaterApplied(const std::string& laterId);
+    static void RememberLaterApplied(const std::string& laterId);
 
     // Invite codes (seven base-36 characters) of account numbers.
     static std::string ClientNoToInvID(int id);

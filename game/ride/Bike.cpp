@@ -21,6 +21,7 @@
 #include "game/ride/CheckPoint.h"
 #include "game/state/GameState.h"
 #include "game/tracks/PathAI.h"
+#include "game/tracks/TrackCorridor.h"
 #include "game/tracks/Waypoint.h"
 
 #include <algorithm>
@@ -58,6 +59,10 @@ constexpr float kRecoveryClearance = 4.0f;
 constexpr float kRecoveryLead = 2.0f;
 // Race time after the green light during which a slow bike is still starting, not stuck.
 constexpr float kStartGraceSeconds = 3.0f;
+// Half the width a bike keeps from the road side face of a wall, metres.
+constexpr float kBikeHalfWidth = 0.3f;
+// Share of the speed along a wall kept when a bike scrapes it, per m/s of speed into it.
+constexpr float kScrapeLossPerMS = 0.02f;
 
 // The checkpoints whose trigger a straight move from `from` to `to` passes through forwards,
 // from in front of the box to beyond it, in the order the move meets them. A teleport that
@@ -108,6 +113,12 @@ void Bike::RemapReferences(const engine::CloneMap& map) {
     map.Remap(CamStickOffset);
     map.Remap(CamFinishOffset);
     map.Remap(MyBikeObject);
+}
+
+bool Bike::FeedsDisplay() const {
+    if (BikeRace::HasMission())
+        return BikeRace::IsPlayerBike(this);
+    return AIMode == AI_MODE::Player;
 }
 
 bool Bike::PersonDriven() const {
@@ -194,6 +205,12 @@ void Bike::ResetFromDatabase(const GameClient& client, bool GarageMode, bool ref
         errorFunction = 0.0f;
         BotAvoidDir = 0.0f;
         RecoveryTimer = 0.0f;
+        if (refreshBikes) {
+            Watch.Reset();
+            CorridorSample = -1;
+            m_fadingOut = false;
+            missionGUI.RecoveryFade = 0.0f;
+        }
     }
 
     // 5. The controller.
@@ -324,8 +341,11 @@ void Bike::Recover() {
         engine::Rigidbody& body = *BikeControl->MyRigidBody;
         body.SetPosition(pos);
         body.SetRotation(rot);
-        // Put back at rest: speed kept from a crash would throw it off again.
-        body.SetVelocity(glm::vec3(0.0f));
+        // Put back rolling along the road, no faster than it was going nor than half the
+        // waypoint's speed: a crash's speed would throw it off again, a standing start after
+        // every slip would cost a rider far more than the slip.
+        const float keep = std::min(glm::length(body.velocity()), 0.5f * w->DesSpeed / 3.6f);
+        body.SetVelocity(rot * glm::vec3(0.0f, 0.0f, std::max(keep, 0.0f)));
         body.SetAngularVelocity(glm::vec3(0.0f));
     } else {
         transform().SetPositionAndRotation(pos, rot);
@@ -333,11 +353,100 @@ void Bike::Recover() {
     PathAI::Me->NextWaypoint(pos, PrevWaypoint, NextWaypoint);
     NewForward = rot * glm::vec3(0.0f, 0.0f, 1.0f);
     errorFunction = 0.0f;
+    BikeAxisHor = 0.0f;
+    RecoveryTimer = 0.0f;
+    Watch.Reset();
+    CorridorSample = -1;
     ++Recoveries;
+}
+
+void Bike::KeepInsideBarriers() {
+    // The walls' meshes stop a bike at low speed; a fast one covers more than a wall's
+    // thickness in one step and would pass through it, so the wall's face is enforced here
+    // against the baked road whatever the speed.
+    const TrackCorridor* corridor = PathAI::Me ? PathAI::Me->Corridor.get() : nullptr;
+    if (!corridor || !BikeControl || !BikeControl->MyRigidBody)
+        return;
+    engine::Rigidbody& body = *BikeControl->MyRigidBody;
+    const glm::vec3 pos = body.position();
+    const TrackCorridor::Place place = corridor->Locate(pos, CorridorSample);
+    CorridorSample = place.sample;
+    if (place.sample < 0 || !place.BarrierOnSide())
+        return;
+    const float limit = place.EdgeOnSide() - kBikeHalfWidth;
+    const float excess = std::fabs(place.lateral) - limit;
+    if (excess <= 0.0f)
+        return;
+    const glm::vec3 out = place.right * (place.lateral < 0.0f ? -1.0f : 1.0f);
+    // Back inside, at the height of the road there (a bike on top of a wall comes down).
+    glm::vec3 back = pos - out * excess;
+    if (place.height > 0.5f)
+        back -= place.up * (place.height - 0.5f);
+    glm::vec3 v = body.velocity();
+    const float into = glm::dot(v, out);
+    if (into > 0.0f) {
+        v -= out * into;
+        v *= std::max(0.0f, 1.0f - kScrapeLossPerMS * into);
+    }
+    body.SetPosition(back);
+    body.SetVelocity(v);
+}
+
+void Bike::WatchRecovery(float delTime) {
+    const TrackCorridor* corridor = PathAI::Me ? PathAI::Me->Corridor.get() : nullptr;
+    if (!corridor || !BikeControl || !BikeControl->MyRigidBody || m_fadingOut)
+        return;
+    const Game_MODE mode = BikeRace::GameMode();
+    const bool racing =
+        mode == Game_MODE::MissionAction || (mode == Game_MODE::MissionEnding && AIMode == AI_MODE::AI);
+    if (!racing) {
+        Watch.Reset();
+        return;
+    }
+    const engine::Rigidbody& body = *BikeControl->MyRigidBody;
+    const TrackCorridor::Place place = corridor->Locate(body.position(), CorridorSample);
+    CorridorSample = place.sample;
+    // Computer bikes standing still follow their own shorter rule (TickHP).
+    const bool starting = BikeRace::HasMission() && BikeRace::TotTime() < kStartGraceSeconds;
+    const float still = AIMode == AI_MODE::AI || starting ? 0.0f : PlayerStillSeconds;
+    // A computer rider running wide on the run-off steers back by itself; it is given longer.
+    Watch.OffRoadSeconds = AIMode == AI_MODE::AI ? AIOffRoadSeconds : PlayerOffRoadSeconds;
+    const RecoveryWatch::Cause cause =
+        Watch.Update(place, body.velocity(), transform().forward(), BikeControl->SpeedKMH, delTime, still);
+    if (cause == RecoveryWatch::Cause::None)
+        return;
+    LastRecoveryCause = cause;
+    const bool grounded = cause != RecoveryWatch::Cause::Below && cause != RecoveryWatch::Cause::Outside;
+    if (FeedsDisplay() && grounded && RecoveryFadeOut > 0.0f) {
+        // The player sees the screen darken first, then the bike is back on the road.
+        m_fadingOut = true;
+        return;
+    }
+    Recover();
+    if (FeedsDisplay())
+        missionGUI.RecoveryFade = 1.0f;
+}
+
+void Bike::StepRecoveryFade(float delTime) {
+    float& fade = missionGUI.RecoveryFade;
+    if (m_fadingOut) {
+        fade = std::min(1.0f, fade + delTime / RecoveryFadeOut);
+        if (fade >= 1.0f) {
+            m_fadingOut = false;
+            Recover();
+        }
+    } else if (fade > 0.0f) {
+        fade = std::max(0.0f, fade - delTime / std::max(RecoveryFadeIn, 1e-3f));
+    }
 }
 
 void Bike::FixedUpdate() {
     Step(engine::Time::fixedDeltaTime());
+}
+
+void Bike::Update() {
+    if (AIMode != AI_MODE::Opponent && BikeRace::HasMission())
+        KeepInsideBarriers();
 }
 
 void Bike::Step(float delTime) {
@@ -346,6 +455,10 @@ void Bike::Step(float delTime) {
         const float t = Clamp01(delTime);
         const glm::vec3 pos = tr.position() + (NextOpPos - tr.position()) * t;
         tr.SetPositionAndRotation(pos, glm::slerp(tr.rotation(), NextOpRot, t));
+    }
+    if (AIMode != AI_MODE::Opponent && BikeRace::HasMission()) {
+        KeepInsideBarriers();
+        StepRecoveryFade(delTime);
     }
     Frame = (Frame + 1) % 30000;
     if (Frame % HighPriorIntrvl == 0)
@@ -357,15 +470,14 @@ void Bike::Step(float delTime) {
 }
 
 void Bike::TickHP(float delTime) {
-    if (AIMode == AI_MODE::Player) {
-        if (BikeRace::IsPlayerBike(this) || !BikeRace::HasMission()) {
-            const float rpm = BikeControl ? BikeControl->EngineRPM : 0.0f;
-            missionGUI.RPM += Clamp01(5.0f * delTime) * (rpm - missionGUI.RPM);
-            const int n = std::clamp(RoundEven(missionGUI.RPM / 1.6f * 29.0f), 1, 29);
-            missionGUI.fillEngineRPM = "RPM (" + std::to_string(n) + ")";
-        }
-        return;
+    if (FeedsDisplay()) {
+        const float rpm = BikeControl ? BikeControl->EngineRPM : 0.0f;
+        missionGUI.RPM += Clamp01(5.0f * delTime) * (rpm - missionGUI.RPM);
+        const int n = std::clamp(RoundEven(missionGUI.RPM / 1.6f * 29.0f), 1, 29);
+        missionGUI.fillEngineRPM = "RPM (" + std::to_string(n) + ")";
     }
+    if (AIMode == AI_MODE::Player)
+        return;
     if (AIMode != AI_MODE::AI)
         return;
     if (BikeRace::GameMode() == Game_MODE::MissionStarting) {
@@ -423,8 +535,7 @@ void Bike::Drive(float delTime) {
 }
 
 void Bike::TickLP(float delTime) {
-    if (AIMode != AI_MODE::Player || (BikeRace::HasMission() && !BikeRace::IsPlayerBike(this)) ||
-        !BikeControl)
+    if (!FeedsDisplay() || !BikeControl)
         return;
     RaceDisplayFeed& f = missionGUI;
     const BikeController& c = *BikeControl;
@@ -434,12 +545,8 @@ void Bike::TickLP(float delTime) {
 
     f.RevLights = std::clamp(RoundEven((c.EngineRPM - 0.8f) * 4.0f), 0, f.RevLightCount);
     f.lblKPH = RaceDisplayFeed::FormatN0(std::abs(shown));
-    if (c.SpeedKMH > 10.0f)
-        f.lblGearNo = std::to_string(c.GearNo);
-    else if (c.SpeedKMH < -1.0f)
-        f.lblGearNo = "R";
-    else
-        f.lblGearNo = "N";
+    f.lblGearNo = RaceDisplayFeed::GearLabel(c.SpeedKMH, Speed, c.GearNo, c.GearCount,
+                                             BikeRace::GameMode() == Game_MODE::MissionStarting);
     f.SteerBarWidth = static_cast<int>(std::fabs(BikeAxisHor) * 63.0f);
     f.SteerBarX = BikeAxisHor < 0.0f ? (BikeAxisHor + 1.0f) * 63.0f : 63.0f;
     f.lblLap = std::to_string(LapNo) + "/" + std::to_string(BikeRace::LapCount());
@@ -478,8 +585,10 @@ void Bike::TickLP(float delTime) {
 void Bike::TickVLP() {
     if (PathAI::Me)
         PathAI::Me->NextWaypoint(transform().position(), PrevWaypoint, NextWaypoint);
+    if (AIMode != AI_MODE::Opponent && BikeRace::HasMission())
+        WatchRecovery(engine::Time::fixedDeltaTime() * static_cast<float>(VLowPriorIntrvl));
 
-    if (AIMode != AI_MODE::Player || (BikeRace::HasMission() && !BikeRace::IsPlayerBike(this)))
+    if (!FeedsDisplay())
         return;
     RaceDisplayFeed& f = missionGUI;
     if (!NextWaypoint) {

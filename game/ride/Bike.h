@@ -18,6 +18,7 @@
 #include "game/profile/ClientBike.h"
 #include "game/ride/AI_MODE.h"
 #include "game/ride/RaceDisplayFeed.h"
+#include "game/ride/RecoveryWatch.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -84,6 +85,15 @@ public:
     CommonDB::MissionData dbMission;
     int Frame = 0;
     int Recoveries = 0; // times Recover() put the bike back (diagnostics)
+    // Watches for a bike off the road, below it, turned round or (the player's) standing.
+    RecoveryWatch Watch;
+    float PlayerStillSeconds = 3.0f;   // the player's bike standing still before it is put back
+    float PlayerOffRoadSeconds = 2.0f; // a person-driven bike on the run-off before it is put back
+    float AIOffRoadSeconds = 5.0f;     // the computer driver on the run-off
+    float RecoveryFadeOut = 0.3f;      // seconds the player's screen darkens before the bike moves
+    float RecoveryFadeIn = 0.5f;       // seconds it takes to clear again
+    RecoveryWatch::Cause LastRecoveryCause = RecoveryWatch::Cause::None;
+    int CorridorSample = -1; // the bike's last place on the baked road
 
     // (Re)builds the bike as bike type `bikeUID` for `client`. Race bikes: GarageMode
     // false (the mission passes its difficulty); the garage's display bike: GarageMode
@@ -100,6 +110,9 @@ public:
     void Recover();
     // Whether the race's player or opponent bike is this one.
     bool PersonDriven() const;
+    // Whether this bike feeds the race display: the race's player bike whoever drives it
+    // (the autopilot too), or outside a race a bike in player mode.
+    bool FeedsDisplay() const;
 
     // One physics step of `delTime` seconds; FixedUpdate calls it with the fixed step.
     void Step(float delTime);
@@ -109,11 +122,18 @@ public:
 protected:
     void Awake() override;
     void FixedUpdate() override;
+    // After the frame's physics steps: the walls once more, so that no frame shows a bike
+    // beyond them.
+    void Update() override;
 
 private:
     void TickHP(float delTime);
     void TickLP(float delTime);
     void TickVLP();
     void Drive(float delTime);
+    void KeepInsideBarriers();
+    void WatchRecovery(float delTime);
+    void StepRecoveryFade(float delTime);
+    bool m_fadingOut = false;
     float AvoidanceBias();
 };

@@ -25,6 +25,10 @@ namespace {
 
 // Below this speed (km/h) a computer bike easing off the throttle no longer brakes.
 constexpr float kAICrawlSpeed = 10.0f;
+// The engine's speed on the overrun (off the throttle or braking) as a throttle share.
+constexpr float kOverrunThrottle = 0.6f;
+// How far past its own top speed a bike may be carried (downhill, a push), as a factor.
+constexpr float kTopSpeedMargin = 1.1f;
 
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -274,7 +278,9 @@ void BikeController::TickVHP(float delTime) {
             Look.audEngineOn.volume = vol;
             Look.audEngineOff.volume = 1.0f - vol;
             Look.audEngineOn.pitch +=
-                Clamp01(3.0f * delTime) * (BiasPitchRPM + EngineRPM * FacPitchRPM - Look.audEngineOn.pitch);
+                Clamp01(3.0f * delTime) * (BiasPitchRPM + SoundRPM * FacPitchRPM - Look.audEngineOn.pitch);
+            // The overrun sound is the same engine at the same speed.
+            Look.audEngineOff.pitch = Look.audEngineOn.pitch;
         }
         if (MyBoxCollider && MyBikeObject && MyBikeObject->LeanSat != 0.0f) {
             const float share = LeanAngle / MyBikeObject->LeanSat;
@@ -287,9 +293,15 @@ void BikeController::TickVHP(float delTime) {
         }
     }
 
-    // 5. Measured speed, signed by the direction of travel.
+    // 5. Measured speed, signed by the direction of travel. No bike goes faster than its
+    // figures allow (a long fall or a push would otherwise carry it far beyond them).
     engine::Transform& tr = transform();
-    const glm::vec3 v = MyRigidBody->velocity();
+    glm::vec3 v = MyRigidBody->velocity();
+    const float cap = std::max(Difficulty, 1.0f) * MyBikeIGDB.MaxSpeed * kTopSpeedMargin / 3.6f;
+    if (cap > 0.0f && glm::dot(v, v) > cap * cap) {
+        v *= cap / glm::length(v);
+        MyRigidBody->SetVelocity(v);
+    }
     float raw = glm::length(v) * 3.6f;
     if (glm::dot(v, tr.forward()) < 0.0f)
         raw = -raw;
@@ -395,7 +407,9 @@ void BikeController::CheckGear() {
     const int prevGear = GearNo;
     const float maxSpeed = MyBikeIGDB.MaxSpeed;
     GearRatio = SpeedKMH / maxSpeed;
-    GearNo = static_cast<int>(std::ceil(GearRatio * GearCount + 0.01f));
+    // Past the top speed (downhill, a tow) the bike stays in its top gear.
+    GearNo =
+        std::clamp(static_cast<int>(std::ceil(GearRatio * GearCount + 0.01f)), 1, std::max(GearCount, 1));
 
     float e = 1.0f;
     if (BikeRace::GameMode() != Game_MODE::MissionStarting) {
@@ -403,6 +417,10 @@ void BikeController::CheckGear() {
         e = FacGearRatio * GearRatio + (std::fabs(SpeedKMH) - b * (GearNo - 1)) / b;
     }
     EngineRPM = BiasRPM + e * (std::max(MyBike->BikeAxisVert, 0.0f) + 0.2f) * FacRPM;
+    // The sound follows the engine, which the rear wheel keeps turning in gear whether the
+    // rider is on the throttle, off it or on the brake: off the throttle it runs a little
+    // lower, never down to idle while the bike is still fast.
+    SoundRPM = BiasRPM + e * (std::max(MyBike->BikeAxisVert, kOverrunThrottle) + 0.2f) * FacRPM;
 
     // A backfire now and then when the player lifts off.
     if (MyBike->AIMode == AI_MODE::Player && !Braking && EngineRPM < 0.8f && EngineRPM - prevRPM < -0.01f) {

@@ -68,6 +68,7 @@ public:
     glm::vec3 RaceColliderSize{0.3f, 1.0f, 2.0f};
     float SpeedKMH = 0.0f;  // measured signed speed (negative rolling backwards)
     float EngineRPM = 0.0f; // normalised engine speed
+    float SoundRPM = 0.0f;  // the engine speed the sound follows (the overrun included)
     bool Braking = false;
     bool Reversing = false;
     bool OnRoad = true; // false when a wheel stands on ground not tagged "Road"

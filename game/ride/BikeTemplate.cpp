@@ -269,6 +269,15 @@ engine::GameObject& BikeTemplate::Build(engine::World& world, int activeUid,
     engine::GameObject& camFar = Child(world, root, "CamFar", CamFar);
     engine::GameObject& camStick = Child(world, root, "CamStick", CamStick);
     engine::GameObject& camFinish = Child(world, root, "CamFinish", CamFinish);
+    {
+        // The finish camera stands ahead of the bike and looks back at the rider (the follow
+        // camera moves the anchor across to just beside the centre line).
+        const glm::vec3 from(0.0f, CamFinish.y, CamFinish.z);
+        const glm::vec3 forward = glm::normalize(glm::vec3(0.0f, 0.9f, 0.0f) - from);
+        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
+        camFinish.transform().SetLocalRotation(
+            glm::normalize(glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward))));
+    }
     engine::GameObject& gunshot =
         Child(world, root, "ExGunshot", Models[static_cast<std::size_t>(activeUid)].Exhaust);
     gunshot.AddComponent<DisableLater>();

@@ -24,9 +24,14 @@ struct RaceDisplayFeed {
     glm::vec4 TimeColor{1.0f};                       // (1, 1-q, 1-q, 1) while flashing, else white
     std::string icnSigns;                            // road sign sprite name ("" none)
     bool icnSignsFlipped = false;                    // mirrored horizontally (left turns)
+    float RecoveryFade = 0.0f;                       // 0 clear .. 1 black: the bike is put back
 
     // "{0:N0}" in the invariant culture: thousands separated by ",", no decimals.
     static std::string FormatN0(double value);
+    // The gear label: "N" while waiting at the start and at a shown speed of 10 km/h or less,
+    // "R" rolling backwards, else the gear (within 1..gearCount). It follows the shown
+    // (smoothed) speed so that the two agree on the dial.
+    static std::string GearLabel(float speedKMH, float shownKMH, int gearNo, int gearCount, bool waiting);
     // Minutes, seconds and hundredths of `t` seconds (hundredths truncated).
     static void TimeToMsec(float t, int& mm, int& ss, int& ms);
 };

@@ -11,11 +11,13 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CheckPoint; // the lap trigger component of the race (game/ride)
 class StartPositions;
+class TrackCorridor;
 class Waypoint;
 
 class PathAI : public engine::ComponentT<PathAI> {
@@ -41,6 +43,8 @@ public:
     int WaypointPositionCnt = 5;      // number of lanes (at least 2)
     std::vector<Waypoint*> Waypoints; // driving order; after Start the first one repeated at the end
     float TotalMilage = 0;            // length of the path, metres (data, not computed here)
+    // The baked road around the path (none for paths built by hand in tests).
+    std::shared_ptr<const TrackCorridor> Corridor;
 
     // Finds the segment (i, i + 1) that contains motoPos and writes its waypoints to cur and
     // nxt: first any waypoint within MinDistToWaypoin (3D), then the first segment whose

@@ -3,6 +3,7 @@
 #include "game/tracks/PathAI.h"
 #include "game/tracks/RefPoint.h"
 #include "game/tracks/StartPositions.h"
+#include "game/tracks/TrackCorridor.h"
 #include "game/tracks/TrackLayers.h"
 #include "game/tracks/Waypoint.h"
 
@@ -75,6 +76,7 @@ TrackScene Build(const Create& create, std::shared_ptr<const BakedTrack> track) 
     path.WaypointPositionCnt = t.WaypointPositionCnt;
     path.Waypoints = out.waypoints;
     path.TotalMilage = t.length;
+    path.Corridor = std::make_shared<const TrackCorridor>(track);
     out.path = &path;
     root.AddComponent<TrackInfo>().Track = track;
 

@@ -63,8 +63,34 @@ OJson Describe(SqliteConnection& conn, const AccountRow& account) {
     const LaterMessage later = Accounts::ReadLater(conn, account.no);
     j["pending"] =
         OJson{{"later_set", later.set}, {"later_add", later.add}, {"later_support", later.support}};
+    if (auto sent = Accounts::ReadSentLater(conn, account.no))
+        j["sent_unconfirmed"] = OJson{{"later_id", sent->id},
+                                      {"later_set", sent->message.set},
+                                      {"later_add", sent->message.add},
+                                      {"later_support", sent->message.support}};
     j["document"] = Accounts::ReadDocument(conn, account.no);
     return j;
+}
+
+// Throws std::invalid_argument when a queued change of `key` has a type the
+// stored value cannot take: the game would turn an integer field into a
+// float (which it then reads as unreadable) or a text into a number.
+void CheckLaterType(const OJson& document, const std::string& key, const std::string& type) {
+    const auto it = document.find(key);
+    if (it == document.end())
+        return; // the game skips keys its profile does not hold
+    std::string want;
+    if (Accounts::IsNumericKey(key) || it->is_number_integer())
+        want = "int";
+    else if (it->is_number_float())
+        want = "float";
+    else if (it->is_string())
+        want = "string";
+    if (want != type)
+        throw std::invalid_argument(
+            key + " holds " +
+            (want.empty() ? std::string("a value of no queueable type") : "a " + want + " value") + ", not " +
+            type);
 }
 
 // A generated player with the whole document the game sends when it makes
@@ -307,6 +333,7 @@ int RunAdmin(const std::vector<std::string>& args, const std::string& selfExe, A
             auto a = account(rest[0]);
             if (!a)
                 return Negative;
+            CheckLaterType(Accounts::ReadDocument(conn, a->no), rest[1], rest[2]);
             LaterMessage m = Accounts::ReadLater(conn, a->no);
             if (command == "later_set")
                 m.set = LaterMessage::MergeSet(m.set, rest[1], rest[2], rest[3]);

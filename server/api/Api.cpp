@@ -3,7 +3,14 @@
 #include "server/config/ServerConfig.h"
 #include "server/domain/GameService.h"
 
+#include "server/store/Sqlite.h"
+
 #include <openssl/crypto.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 
 #include <vector>
 
@@ -51,9 +58,17 @@ std::string Api::Redact(std::string_view path) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)
             out += '/';
-        // "", "api", project, "client_restore", no, code
-        if (i == 5 && parts.size() > 3 && parts[1] == "api" && parts[3] == "client_restore")
+        // "", "api", project, what, arguments...: the save code and account ids
+        // (an id is the only credential of a profile) are never logged whole.
+        const bool api = parts.size() > 4 && parts[1] == "api";
+        const std::string_view what = api ? parts[3] : std::string_view();
+        const bool secret = (what == "client_restore" && i == 5);
+        const bool id = ((what == "client_id" || what == "later" || what == "later_done") && i == 4) ||
+                        (what == "leader_board" && i == 6);
+        if (secret)
             out += "***";
+        else if (id)
+            out += std::string(parts[i].substr(0, 4)) + "***";
         else
             out += parts[i];
     }
@@ -75,6 +90,40 @@ bool Api::KeyMatches(const std::optional<std::string>& p) const {
 }
 
 HttpResponse Api::Handle(const HttpRequest& request) {
+    try {
+        return Dispatch(request);
+    } catch (const SqliteError& e) {
+        const char* reason = nullptr;
+        switch (e.code & 0xff) {
+        case SQLITE_FULL:
+            reason = "storage full";
+            break;
+        case SQLITE_READONLY:
+            reason = "storage read-only";
+            break;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            reason = std::strstr(e.what(), "No space left") != nullptr ? "storage full" : "storage I/O error";
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            reason = "storage busy";
+            break;
+        default:
+            break;
+        }
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        const std::int64_t second = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+        if (lastStoreErrorLog_.exchange(second) != second)
+            std::fprintf(stderr, "motocircuit-server: %s %s failed: %s\n", request.method.c_str(),
+                         Redact(request.path).c_str(), e.what());
+        if (reason == nullptr)
+            throw;
+        return Status(503, reason);
+    }
+}
+
+HttpResponse Api::Dispatch(const HttpRequest& request) {
     const auto parts = Split(request.path);
     const bool get = request.method == "GET";
     const bool put = request.method == "PUT";
@@ -117,7 +166,7 @@ HttpResponse Api::Handle(const HttpRequest& request) {
     if (what == "client" && args == 0) {
         if (auto bad = only(put))
             return *bad;
-        return ToHttp(service_.NewClient(request.body));
+        return ToHttp(service_.NewClient(request.body, AddressGroup(request.remote)));
     }
     if (what == "client_id" && args == 1) {
         if (put)
@@ -129,17 +178,22 @@ HttpResponse Api::Handle(const HttpRequest& request) {
     if (what == "client_restore" && args == 2) {
         if (auto bad = only(put))
             return *bad;
-        return ToHttp(service_.Restore(arg(0), arg(1), request.remote));
+        return ToHttp(service_.Restore(arg(0), arg(1), AddressGroup(request.remote)));
     }
     if (what == "later" && args == 1) {
         if (auto bad = only(get))
             return *bad;
         return ToHttp(service_.Later(std::string(arg(0))));
     }
+    if (what == "later_done" && args == 2) {
+        if (auto bad = only(put))
+            return *bad;
+        return ToHttp(service_.LaterDone(std::string(arg(0)), arg(1)));
+    }
     if (what == "client_inv" && args == 2) {
         if (auto bad = only(put))
             return *bad;
-        return ToHttp(service_.Invite(arg(0), request.query("id"), request.remote));
+        return ToHttp(service_.Invite(arg(0), request.query("id"), AddressGroup(request.remote)));
     }
     if (what == "game_over" && args == 0) {
         if (auto bad = only(put))

@@ -17,6 +17,8 @@
 
 #include "server/http/HttpServer.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,8 @@ class Api {
 public:
     Api(GameService& service, const ServerConfig& config);
 
+    // A write the store cannot make (full disk, read-only, I/O error) is answered 503
+    // with a short reason, and the reason is logged (at most one line a second).
     HttpResponse Handle(const HttpRequest& request);
 
     // Requests that may wait for a commit (every PUT, and "later", which hands changes over).
@@ -39,10 +43,12 @@ public:
     static std::string Redact(std::string_view path);
 
 private:
+    HttpResponse Dispatch(const HttpRequest& request);
     bool KeyMatches(const std::optional<std::string>& p) const;
 
     GameService& service_;
     const ServerConfig& config_;
+    std::atomic<std::int64_t> lastStoreErrorLog_{-1}; // the second of the last store failure logged
 };
 
 } // namespace server

@@ -4,8 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <charconv>
 #include <fstream>
@@ -73,13 +78,22 @@ const std::vector<Setting>& Settings() {
         INT_SETTING("checkpoint_interval_ms", checkpointIntervalMs, 0, 60000,
                     "pause between background checkpoint passes"),
         INT_SETTING("max_connections", maxConnections, 1, 100000, "open connections at most"),
-        INT_SETTING("per_ip_connections", perIpConnections, 1, 100000, "open connections per address"),
+        INT_SETTING("per_ip_connections", perIpConnections, 1, 100000,
+                    "open connections per address (an IPv6 /64 counts as one)"),
         INT_SETTING("connection_timeout_s", connectionTimeoutS, 1, 3600, "idle seconds before a close"),
+        INT_SETTING("request_timeout_s", requestTimeoutS, 1, 3600,
+                    "seconds for the TLS handshake and a whole request to arrive"),
         INT_SETTING("max_body_bytes", maxBodyBytes, 2, 16 << 20, "largest request body"),
         INT_SETTING("max_headers", maxHeaders, 1, 1000, "most request headers"),
         INT_SETTING("max_header_bytes", maxHeaderBytes, 16, 1 << 20, "longest header (name and value)"),
         INT_SETTING("max_url_bytes", maxUrlBytes, 16, 1 << 20, "longest request path"),
         INT_SETTING("invite_gold", inviteGold, 0, 1000000000, "gold credited to an inviter per invite"),
+        INT_SETTING("invite_min_races", inviteMinRaces, 0, 1000000,
+                    "races a redeemer must have reported before an invite credits"),
+        INT_SETTING("new_accounts_per_address", newAccountsPerAddress, 1, 1000000,
+                    "new accounts per address per window"),
+        INT_SETTING("new_account_window_s", newAccountWindowS, 1, 86400 * 30, "the window of new accounts"),
+        INT_SETTING("max_new_account_bytes", maxNewAccountBytes, 2, 16 << 20, "largest new-account document"),
         INT_SETTING("restore_attempts", restoreAttempts, 1, 1000000,
                     "restores per number and address per window"),
         INT_SETTING("invite_attempts", inviteAttempts, 1, 1000000,
@@ -208,22 +222,63 @@ int ServerConfig::ListenPort() const {
                  65535);
 }
 
+void WriteFileAtomically(const std::filesystem::path& path, const std::string& content, unsigned mode) {
+    const std::string temp = path.string() + ".tmp";
+    auto fail = [&](const char* step) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        throw ConfigError("cannot write " + path.string() + " (" + step + "): " + std::strerror(error));
+    };
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0)
+        fail("create");
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            errno = error;
+            fail("write");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        fail("sync");
+    }
+    if (::close(fd) != 0)
+        fail("close");
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        fail("rename");
+    const std::string dir = path.parent_path().empty() ? "." : path.parent_path().string();
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
 void ServerConfig::Resolve(const std::filesystem::path& selfExe) {
     std::filesystem::create_directories(dataDir);
     if (key.empty()) {
         const auto keyFile = dataDir / "api.key";
-        if (std::filesystem::exists(keyFile)) {
+        if (std::filesystem::exists(keyFile))
             key = TrimLine(ReadFile(keyFile));
-        } else {
-            key = RandomKey();
-            std::ofstream out(keyFile, std::ios::binary | std::ios::trunc);
-            out << key << "\n";
-            if (!out)
-                throw ConfigError("cannot write " + keyFile.string());
-            ::chmod(keyFile.c_str(), 0600);
+        // An empty file (an interrupted first start of an older version) never
+        // held a usable key: make one as on a first start.
+        if (key.empty()) {
+            const std::string made = RandomKey();
+            WriteFileAtomically(keyFile, made + "\n");
+            if (TrimLine(ReadFile(keyFile)) != made)
+                throw ConfigError(keyFile.string() + " does not read back as written");
+            key = made;
         }
-        if (key.empty())
-            throw ConfigError(keyFile.string() + " is empty");
     }
     if (!cipherPassFile.empty())
         cipherPass = TrimLine(ReadFile(cipherPassFile));

@@ -16,6 +16,12 @@ struct ConfigError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Writes `content` to `path` so that readers see the old file or the whole
+// new one, never a part: a temporary file in the same folder, synced, then
+// renamed over `path`. Throws ConfigError naming the path and the reason
+// (a full disk, a read-only file system); nothing is left behind then.
+void WriteFileAtomically(const std::filesystem::path& path, const std::string& content, unsigned mode = 0600);
+
 struct ServerConfig {
     std::filesystem::path dataDir;         // --data: the store, tls/, files/
     std::string listen = "127.0.0.1:8443"; // ADDR:PORT; port 0 picks a free one
@@ -31,15 +37,20 @@ struct ServerConfig {
     int commitBatch = 128;                 // requests one commit may hold at most
     int journalMb = 256;                   // journal size (MiB) at which it starts over from its beginning
     int checkpointIntervalMs = 0;          // least pause between two background checkpoint passes
-    int maxConnections = 1024;
-    int perIpConnections = 128;
+    int maxConnections = 16384;            // the server raises its open-file limit to fit
+    int perIpConnections = 128;            // per address, an IPv6 /64 counting as one
     int connectionTimeoutS = 30;
+    int requestTimeoutS = 15; // the TLS handshake and a whole request, headers and body
     int maxBodyBytes = 64 * 1024;
     int maxHeaders = 64;
     int maxHeaderBytes = 8192; // one header's name plus value
     int maxUrlBytes = 2048;
-    int inviteGold = 100;     // credited to the inviter for each redeemed invite
-    int restoreAttempts = 10; // per account number and per address, per window
+    int inviteGold = 100;           // credited to the inviter for each redeemed invite
+    int inviteMinRaces = 1;         // race reports a redeemer needs before an invite credits
+    int newAccountsPerAddress = 60; // new accounts per address (IPv6 /64) per window, kept in the store
+    int newAccountWindowS = 600;
+    int maxNewAccountBytes = 16384; // a new player's whole document is about 1-2 KiB
+    int restoreAttempts = 10;       // per account number and per address, per window
     int inviteAttempts = 10;
     int attemptWindowS = 600;
     int leaderboardMax = 100;    // rows a leaderboard answer may hold

@@ -4,6 +4,7 @@
 #include "server/domain/Secrets.h"
 #include "server/store/Sqlite.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -31,24 +32,61 @@ std::int64_t Now() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
+// An integer the game can hold in these fields: 0 to 2^31 - 1, as a JSON
+// number or a decimal text. Anything else (2^63 included, which a signed
+// read would wrap) is not one.
 std::optional<std::int64_t> IntegerOf(const nlohmann::ordered_json& v) {
-    if (v.is_number_integer())
-        return v.get<std::int64_t>();
-    if (v.is_number_float()) {
+    std::int64_t n = -1;
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+            n = static_cast<std::int64_t>(u);
+    } else if (v.is_number_integer()) {
+        n = v.get<std::int64_t>();
+    } else if (v.is_number_float()) {
         const double d = v.get<double>();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e15)
-            return static_cast<std::int64_t>(d);
-        return std::nullopt;
-    }
-    if (v.is_string()) {
+        if (std::isfinite(d) && d == std::floor(d) && d >= 0 && d <= std::numeric_limits<std::int32_t>::max())
+            n = static_cast<std::int64_t>(d);
+    } else if (v.is_string()) {
         const std::string s = v.get<std::string>();
-        std::int64_t n = 0;
         const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-        if (ec == std::errc() && end == s.data() + s.size() && !s.empty())
-            return n;
+        if (ec != std::errc() || end != s.data() + s.size() || s.empty())
+            n = -1;
     }
-    return std::nullopt;
+    if (n < 0 || n > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return n;
 }
+
+// A name as other players see it on the board: without control characters and without the
+// marks that reorder text (U+200E/F, U+202A-E, U+2066-9, U+061C), which would let one name
+// disguise itself or garble the rows around it. The text is valid UTF-8 (the JSON reader's).
+std::string CleanName(const std::string& name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const std::string_view ch(name.data() + i, std::min(n, name.size() - i));
+        i += ch.size();
+        if (n == 1 && (c < 0x20 || c == 0x7f))
+            continue;
+        if (n == 2 && c == 0xC2 && static_cast<unsigned char>(ch[1]) < 0xA0)
+            continue; // U+0080-009F
+        if (ch == "\xD8\x9C" || ch == "\xE2\x80\x8E" || ch == "\xE2\x80\x8F")
+            continue;
+        if (n == 3 && c == 0xE2 && static_cast<unsigned char>(ch[1]) == 0x80 &&
+            static_cast<unsigned char>(ch[2]) >= 0xAA && static_cast<unsigned char>(ch[2]) <= 0xAE)
+            continue;
+        if (n == 3 && c == 0xE2 && static_cast<unsigned char>(ch[1]) == 0x81 &&
+            static_cast<unsigned char>(ch[2]) >= 0xA6 && static_cast<unsigned char>(ch[2]) <= 0xA9)
+            continue;
+        out += ch;
+    }
+    return out;
+}
+
+// The document keys whose values the game reads as its own counters and ids.
+constexpr const char* NumericKeys[] = {"trophy", "xp", "gold", "money", "bike_id", "inv_cnt"};
 
 } // namespace
 
@@ -128,12 +166,23 @@ void Touch(SqliteConnection& conn, std::int64_t no) {
     touch.Run();
 }
 
+bool IsNumericKey(const std::string& key) {
+    return std::find(std::begin(NumericKeys), std::end(NumericKeys), key) != std::end(NumericKeys);
+}
+
+std::optional<std::string> CheckNumericFields(const nlohmann::ordered_json& object) {
+    for (const char* key : NumericKeys)
+        if (auto it = object.find(key); it != object.end() && !IntegerOf(*it))
+            return std::string("bad value for ") + key + ": not an integer from 0 to 2147483647";
+    return std::nullopt;
+}
+
 bool TakeRankFields(const nlohmann::ordered_json& object, RankEntry& rank) {
     bool taken = false;
     // A name longer than any the game allows is not put on the board.
     if (auto it = object.find("name");
         it != object.end() && it->is_string() && it->get<std::string>().size() <= 64) {
-        rank.name = it->get<std::string>();
+        rank.name = CleanName(it->get<std::string>());
         taken = true;
     }
     if (auto it = object.find("trophy"); it != object.end()) {
@@ -214,6 +263,65 @@ void ClearLater(SqliteConnection& conn, std::int64_t no) {
     auto stmt = conn.Prepare("DELETE FROM later WHERE no = ?1");
     stmt.Bind(1, no);
     stmt.Run();
+}
+
+std::optional<SentLater> ReadSentLater(SqliteConnection& conn, std::int64_t no) {
+    auto stmt = conn.Prepare("SELECT id, later_set, later_add, later_support FROM later_sent WHERE no = ?1");
+    stmt.Bind(1, no);
+    if (!stmt.Step())
+        return std::nullopt;
+    return SentLater{stmt.Int(0), LaterMessage{stmt.Text(1), stmt.Text(2), stmt.Text(3)}};
+}
+
+std::optional<SentLater> HandOverLater(SqliteConnection& conn, std::int64_t no) {
+    const LaterMessage message = ReadLater(conn, no);
+    if (message.Empty())
+        return std::nullopt;
+    auto stmt = conn.Prepare(
+        "INSERT INTO later_sent (no, later_set, later_add, later_support) VALUES (?1, ?2, ?3, ?4)");
+    stmt.Bind(1, no).Bind(2, message.set).Bind(3, message.add).Bind(4, message.support);
+    stmt.Run();
+    const std::int64_t id = conn.LastInsertRowId();
+    ClearLater(conn, no);
+    return SentLater{id, message};
+}
+
+bool ConfirmLater(SqliteConnection& conn, std::int64_t no, std::int64_t id) {
+    auto stmt = conn.Prepare("DELETE FROM later_sent WHERE no = ?1 AND id = ?2");
+    stmt.Bind(1, no).Bind(2, id);
+    stmt.Run();
+    return conn.Changes() == 1;
+}
+
+void CountRace(SqliteConnection& conn, std::int64_t no) {
+    auto stmt = conn.Prepare("INSERT INTO played (no, races) VALUES (?1, 1) "
+                             "ON CONFLICT (no) DO UPDATE SET races = races + 1");
+    stmt.Bind(1, no);
+    stmt.Run();
+}
+
+std::int64_t Races(SqliteConnection& conn, std::int64_t no) {
+    auto stmt = conn.Prepare("SELECT races FROM played WHERE no = ?1");
+    stmt.Bind(1, no);
+    return stmt.Step() ? stmt.Int(0) : 0;
+}
+
+bool RecordCreation(SqliteConnection& conn, const std::string& group, int limit, int windowS) {
+    // A digest of the group is kept rather than the address: the limit needs only a stable key.
+    const std::vector<unsigned char> salt(16, 0);
+    const auto key = SaveCode::Hash(salt, "creation:" + group);
+    const std::int64_t now = Now();
+    auto prune = conn.Prepare("DELETE FROM creations WHERE grp = ?1 AND at <= ?2");
+    prune.BindBlob(1, key.data(), key.size()).Bind(2, now - windowS);
+    prune.Run();
+    auto count = conn.Prepare("SELECT COUNT(*) FROM creations WHERE grp = ?1");
+    count.BindBlob(1, key.data(), key.size());
+    if (count.Step() && count.Int(0) >= limit)
+        return false;
+    auto insert = conn.Prepare("INSERT INTO creations (grp, at) VALUES (?1, ?2)");
+    insert.BindBlob(1, key.data(), key.size()).Bind(2, now);
+    insert.Run();
+    return true;
 }
 
 bool RecordInvite(SqliteConnection& conn, std::int64_t inviterNo, std::optional<std::int64_t> redeemerNo,

@@ -48,7 +48,13 @@ void StoreKeys(SqliteConnection& conn, std::int64_t no, const nlohmann::ordered_
 // Records the time of the account's last change.
 void Touch(SqliteConnection& conn, std::int64_t no);
 
-// Takes "name" (at most 64 bytes), "trophy" and "xp" (integers) from a
+// The error text when a key the game keeps as a counter or id ("trophy",
+// "xp", "gold", "money", "bike_id", "inv_cnt") holds anything but an integer
+// from 0 to 2^31 - 1.
+std::optional<std::string> CheckNumericFields(const nlohmann::ordered_json& object);
+bool IsNumericKey(const std::string& key);
+
+// Takes "name" (at most 64 bytes), "trophy" and "xp" (integers from 0 to 2^31 - 1) from a
 // document or report into `rank` when present and readable; true when any was taken.
 bool TakeRankFields(const nlohmann::ordered_json& object, RankEntry& rank);
 
@@ -66,6 +72,26 @@ void SetLocked(SqliteConnection& conn, std::int64_t no, bool locked);
 LaterMessage ReadLater(SqliteConnection& conn, std::int64_t no);
 void WriteLater(SqliteConnection& conn, std::int64_t no, const LaterMessage& message);
 void ClearLater(SqliteConnection& conn, std::int64_t no);
+
+// The changes handed to the game and not yet confirmed, with their id.
+struct SentLater {
+    std::int64_t id = 0;
+    LaterMessage message;
+};
+std::optional<SentLater> ReadSentLater(SqliteConnection& conn, std::int64_t no);
+// Moves the queued changes (when any) to the sent ones under a new id; at
+// most one sent message per account, so call only when there is none.
+std::optional<SentLater> HandOverLater(SqliteConnection& conn, std::int64_t no);
+// Forgets the sent changes `id` of account `no`; false when there were none.
+bool ConfirmLater(SqliteConnection& conn, std::int64_t no, std::int64_t id);
+
+// Counts one race report of account `no`; the races it has reported.
+void CountRace(SqliteConnection& conn, std::int64_t no);
+std::int64_t Races(SqliteConnection& conn, std::int64_t no);
+
+// Records one new account from the address group `group` unless `limit` were made
+// from it in the last `windowS` seconds; false (nothing recorded) then.
+bool RecordCreation(SqliteConnection& conn, const std::string& group, int limit, int windowS);
 
 // Records a redemption of `inviterNo`'s invite; with a redeemer, at most one
 // per redeemer: false when that redeemer has redeemed before.

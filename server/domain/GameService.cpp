@@ -41,7 +41,7 @@ std::optional<std::string> ReadProfileKeys(std::string_view body, std::size_t ma
     for (const auto& [key, value] : keys.items())
         if (ReservedKey(key))
             return "reserved key: " + key;
-    return std::nullopt;
+    return Accounts::CheckNumericFields(keys);
 }
 
 } // namespace
@@ -49,7 +49,8 @@ std::optional<std::string> ReadProfileKeys(std::string_view body, std::size_t ma
 GameService::GameService(Store& store, FileStore& files, const ServerConfig& config)
     : store_(store), files_(files), config_(config),
       restoreLimiter_(config.restoreAttempts, std::chrono::seconds(config.attemptWindowS)),
-      inviteLimiter_(config.inviteAttempts, std::chrono::seconds(config.attemptWindowS)) {
+      // Invites: the per-account count is the inviter's, and it stays at the plain limit.
+      inviteLimiter_(config.inviteAttempts, std::chrono::seconds(config.attemptWindowS), 200000, 1) {
     store_.Read([this](SqliteConnection& conn) { board_.Reload(conn); });
     if (!config_.publicAddress.empty())
         SetPublicAddress(config_.publicAddress);
@@ -115,22 +116,35 @@ Answer GameService::AddressRefresh() const {
     return Text(200, refreshAnswer_);
 }
 
-Answer GameService::NewClient(std::string_view body) {
+Answer GameService::NewClient(std::string_view body, const std::string& address) {
+    if (body.size() > static_cast<std::size_t>(config_.maxNewAccountBytes))
+        return Text(413, "new account document too large");
     OJson doc;
     if (auto bad = ReadProfileKeys(body, static_cast<std::size_t>(config_.maxBodyBytes), doc))
         return Text(400, *bad);
     Accounts::Created created;
     RankEntry rank;
+    bool limited = false;
     try {
         store_.Write(
             [&](SqliteConnection& conn) {
+                if (!Accounts::RecordCreation(conn, address, config_.newAccountsPerAddress,
+                                              config_.newAccountWindowS)) {
+                    limited = true;
+                    return;
+                }
                 created = Accounts::Create(conn, doc, config_.maxProfileKeys);
                 rank = Accounts::FindByNo(conn, created.no)->rank;
             },
-            [&] { board_.Upsert(created.id, rank); });
+            [&] {
+                if (!limited)
+                    board_.Upsert(created.id, rank);
+            });
     } catch (const LimitError& e) {
         return Text(400, e.what());
     }
+    if (limited)
+        return Text(429, "too many new accounts, try again later");
     OJson answer = OJson::object();
     answer["client_id"] = created.id;
     answer["client_un"] = created.saveCode;
@@ -198,7 +212,7 @@ Answer GameService::GetClient(const std::string& id) {
 
 Answer GameService::Restore(std::string_view noText, std::string_view code, const std::string& address) {
     const auto no = AccountNumber(noText);
-    if (!restoreLimiter_.Allow("no:" + (no ? std::to_string(*no) : std::string("?")), "ip:" + address))
+    if (!restoreLimiter_.Allow(no ? std::to_string(*no) : std::string("?"), address))
         return Text(429, "too many attempts, try again later");
     const auto parts = SaveCode::Parse(code);
     std::optional<Answer> answer;
@@ -232,11 +246,14 @@ Answer GameService::Later(const std::string& id) {
     std::optional<Answer> answer;
     bool pending = false;
     store_.Read([&](SqliteConnection& conn) {
+        ReadTransaction snapshot(conn);
         auto account = Accounts::FindById(conn, id);
         if (!account)
             answer = Text(200, "none");
         else if (account->locked)
             answer = Text(200, "locked");
+        else if (auto sent = Accounts::ReadSentLater(conn, account->no))
+            answer = Json(sent->message.ToJson(sent->id)); // not confirmed yet: the same again
         else
             pending = !Accounts::ReadLater(conn, account->no).Empty();
     });
@@ -244,7 +261,7 @@ Answer GameService::Later(const std::string& id) {
         return *answer;
     if (!pending)
         return Json(LaterMessage{}.ToJson());
-    // Hand the changes over and forget them, in one transaction.
+    // Hand the changes over under an id; they stay until the game confirms that id.
     std::string result;
     store_.Write([&](SqliteConnection& conn) {
         auto account = Accounts::FindById(conn, id);
@@ -256,19 +273,41 @@ Answer GameService::Later(const std::string& id) {
             result = "locked";
             return;
         }
-        const LaterMessage message = Accounts::ReadLater(conn, account->no);
-        Accounts::ClearLater(conn, account->no);
-        result = message.ToJson();
+        auto sent = Accounts::ReadSentLater(conn, account->no);
+        if (!sent)
+            sent = Accounts::HandOverLater(conn, account->no);
+        result = sent ? sent->message.ToJson(sent->id) : LaterMessage{}.ToJson();
     });
     if (result == "none" || result == "locked")
         return Text(200, result);
     return Json(result);
 }
 
+Answer GameService::LaterDone(const std::string& id, std::string_view laterId) {
+    std::int64_t n = 0;
+    const auto [end, ec] = std::from_chars(laterId.data(), laterId.data() + laterId.size(), n);
+    if (ec != std::errc() || end != laterId.data() + laterId.size() || n <= 0)
+        return Text(400, "bad change id");
+    std::string result;
+    store_.Write([&](SqliteConnection& conn) {
+        auto account = Accounts::FindById(conn, id);
+        if (!account)
+            result = "none";
+        else if (account->locked)
+            result = "locked";
+        else {
+            // A repeated confirmation (its answer was lost) is answered the same.
+            Accounts::ConfirmLater(conn, account->no, n);
+            result = "ok";
+        }
+    });
+    return Text(200, result);
+}
+
 Answer GameService::Invite(std::string_view noText, std::optional<std::string> redeemerId,
                            const std::string& address) {
     const auto no = AccountNumber(noText);
-    if (!inviteLimiter_.Allow("no:" + (no ? std::to_string(*no) : std::string("?")), "ip:" + address))
+    if (!inviteLimiter_.Allow(no ? std::to_string(*no) : std::string("?"), address))
         return Text(429, "too many attempts, try again later");
     if (!no)
         return Text(200, "none");
@@ -286,7 +325,15 @@ Answer GameService::Invite(std::string_view noText, std::optional<std::string> r
                 result = "none";
                 return;
             }
+            // Credit comes only from players, not from accounts made to farm it.
+            if (Accounts::Races(conn, redeemer->no) < config_.inviteMinRaces) {
+                result = "none";
+                return;
+            }
             redeemerNo = redeemer->no;
+        } else if (config_.inviteMinRaces > 0) {
+            result = "none"; // without the redeemer's id there is nobody to check
+            return;
         }
         // The amount is the server's own: the one in the path is not trusted.
         if (!Accounts::RecordInvite(conn, inviter->no, redeemerNo, config_.inviteGold)) {
@@ -313,6 +360,8 @@ Answer GameService::GameOver(std::string_view body) {
     if (idIt == report.end() || !idIt->is_string())
         return Text(400, "bad report: no \"_id\"");
     const std::string id = idIt->get<std::string>();
+    if (auto bad = Accounts::CheckNumericFields(report))
+        return Text(400, "bad report: " + *bad);
     RankEntry probe;
     probe.trophy = std::numeric_limits<std::int64_t>::min();
     probe.xp = std::numeric_limits<std::int64_t>::min();
@@ -339,6 +388,7 @@ Answer GameService::GameOver(std::string_view body) {
             RankEntry r = probe;
             r.no = account->no;
             Accounts::SetRank(conn, r);
+            Accounts::CountRace(conn, account->no);
             rank = r;
             result = "ok";
         },

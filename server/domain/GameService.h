@@ -33,11 +33,14 @@ public:
     Answer File(std::string_view name, bool markerOnly);
     Answer AddressRefresh() const;
 
-    Answer NewClient(std::string_view body);
+    // `address`: the client's address group; new accounts per group are limited.
+    Answer NewClient(std::string_view body, const std::string& address = "");
     Answer UpdateClient(const std::string& id, std::string_view body);
     Answer GetClient(const std::string& id);
     Answer Restore(std::string_view noText, std::string_view code, const std::string& address);
     Answer Later(const std::string& id);
+    // The game has applied and saved the changes `laterId`: forget them.
+    Answer LaterDone(const std::string& id, std::string_view laterId);
     Answer Invite(std::string_view noText, std::optional<std::string> redeemerId, const std::string& address);
     Answer GameOver(std::string_view body);
     Answer LeaderBoard(std::string_view board, std::string_view count, const std::string& id);

@@ -102,11 +102,13 @@ std::string LaterMessage::MergeAdd(const std::string& existing, std::string_view
     return j.dump();
 }
 
-std::string LaterMessage::ToJson() const {
+std::string LaterMessage::ToJson(std::int64_t id) const {
     Json j = Json::object();
     j["later_set"] = set;
     j["later_add"] = add;
     j["later_support"] = support;
+    if (id > 0)
+        j["later_id"] = std::to_string(id);
     return j.dump();
 }
 

@@ -5,6 +5,7 @@
 // merged: a later set wins, adds of the same numeric type are summed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,9 @@ struct LaterMessage {
                                 std::string_view value);
 
     bool Empty() const { return set.empty() && add.empty() && support.empty(); }
-    // {"later_set":..., "later_add":..., "later_support":...}
-    std::string ToJson() const;
+    // {"later_set":..., "later_add":..., "later_support":...}, and "later_id"
+    // (decimal text) when `id` is given: the id the game confirms with.
+    std::string ToJson(std::int64_t id = 0) const;
 };
 
 } // namespace server

@@ -44,11 +44,21 @@ public:
     std::size_t Size() const;
 
 private:
-    // (−trophy, −xp, no): ascending order of the key is the ranking order.
+    // (trophy, xp, no) in ranking order: trophy and xp descending, no ascending.
+    // Compared, never negated: any stored value orders without overflow.
     using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
-    using Tree = __gnu_pbds::tree<Key, __gnu_pbds::null_type, std::less<Key>, __gnu_pbds::rb_tree_tag,
+    struct RankOrder {
+        bool operator()(const Key& a, const Key& b) const {
+            if (std::get<0>(a) != std::get<0>(b))
+                return std::get<0>(a) > std::get<0>(b);
+            if (std::get<1>(a) != std::get<1>(b))
+                return std::get<1>(a) > std::get<1>(b);
+            return std::get<2>(a) < std::get<2>(b);
+        }
+    };
+    using Tree = __gnu_pbds::tree<Key, __gnu_pbds::null_type, RankOrder, __gnu_pbds::rb_tree_tag,
                                   __gnu_pbds::tree_order_statistics_node_update>;
-    static Key KeyOf(const RankEntry& e) { return {-e.trophy, -e.xp, e.no}; }
+    static Key KeyOf(const RankEntry& e) { return {e.trophy, e.xp, e.no}; }
     void RemoveLocked(std::int64_t no);
 
     mutable std::shared_mutex mutex_;

@@ -5,9 +5,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+#include <strings.h>
 
 namespace server {
 
@@ -45,6 +48,22 @@ void AccessLog::Write(std::string_view remote, std::string_view method, std::str
     std::fflush(file_);
 }
 
+std::string AddressGroup(std::string_view address) {
+    const std::string text(address);
+    in6_addr a6{};
+    if (inet_pton(AF_INET6, text.c_str(), &a6) != 1)
+        return text;
+    if (IN6_IS_ADDR_V4MAPPED(&a6)) {
+        char buffer[INET_ADDRSTRLEN] = "";
+        inet_ntop(AF_INET, &a6.s6_addr[12], buffer, sizeof buffer);
+        return buffer;
+    }
+    std::memset(&a6.s6_addr[8], 0, 8);
+    char buffer[INET6_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET6, &a6, buffer, sizeof buffer);
+    return std::string(buffer) + "/64";
+}
+
 struct HttpServer::Context {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::string body;
@@ -57,6 +76,15 @@ struct HttpServer::Context {
     bool suspended = false;
 };
 
+struct HttpServer::Guarded {
+    int fd = -1;
+    std::string group;
+    std::string address;
+    bool requested = false; // a request's headers arrived (so the TLS handshake succeeded)
+    bool armed = true;
+    std::chrono::steady_clock::time_point deadline;
+};
+
 namespace {
 
 // How much of an over-limit body is read (and dropped) so that its 413 reaches the client.
@@ -67,11 +95,20 @@ std::size_t DiscardLimit(std::size_t maxBody) {
 struct HeaderCheck {
     int count = 0;
     std::size_t longest = 0;
+    int contentLengths = 0;
+    bool conflictingLengths = false; // two Content-Length headers that differ: framing is ambiguous
+    std::string contentLength;
 };
 
 MHD_Result CountHeader(void* cls, MHD_ValueKind, const char* key, const char* value) {
     auto* check = static_cast<HeaderCheck*>(cls);
     ++check->count;
+    if (key != nullptr && strcasecmp(key, "Content-Length") == 0) {
+        const std::string v = value ? value : "";
+        if (check->contentLengths++ > 0 && v != check->contentLength)
+            check->conflictingLengths = true;
+        check->contentLength = v;
+    }
     const std::size_t size = std::strlen(key) + (value ? std::strlen(value) : 0);
     if (size > check->longest)
         check->longest = size;
@@ -109,8 +146,41 @@ MHD_Result AccessCallback(void* cls, MHD_Connection* connection, const char* url
                : MHD_NO;
 }
 
-void CompletedCallback(void*, MHD_Connection*, void** conCls, MHD_RequestTerminationCode) {
-    HttpServer::OnCompleted(conCls);
+void CompletedCallback(void* cls, MHD_Connection* connection, void** conCls, MHD_RequestTerminationCode) {
+    static_cast<HttpServer*>(cls)->OnCompleted(connection, conCls);
+}
+
+MHD_Result AcceptCallback(void* cls, const sockaddr* addr, socklen_t) {
+    return static_cast<HttpServer*>(cls)->OnAcceptPolicy(addr) ? MHD_YES : MHD_NO;
+}
+
+void LibraryLog(void* cls, const char* format, va_list args) {
+    char buffer[512];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::string line = buffer;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    static_cast<HttpServer*>(cls)->LogFailure("http: " + line);
+}
+
+void ConnectionCallback(void* cls, MHD_Connection* connection, void** socketContext,
+                        MHD_ConnectionNotificationCode code) {
+    static_cast<HttpServer*>(cls)->OnConnection(connection, socketContext,
+                                                code == MHD_CONNECTION_NOTIFY_STARTED);
+}
+
+std::string GroupOf(const sockaddr* addr) {
+    char buffer[INET6_ADDRSTRLEN] = "?";
+    if (addr == nullptr)
+        return buffer;
+    if (addr->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(addr)->sin_addr, buffer, sizeof buffer);
+    else if (addr->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr, buffer, sizeof buffer);
+    return AddressGroup(buffer);
 }
 
 } // namespace
@@ -147,21 +217,27 @@ void HttpServer::Start() {
     // collected by us and bounded separately.
     const std::size_t memory =
         std::max<std::size_t>(64 * 1024, options_.maxUrlBytes + options_.maxHeaderBytes * 4);
+    {
+        std::lock_guard lock(guardMutex_);
+        reaperStopping_ = false;
+    }
     daemon_ = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &AccessCallback, this, MHD_OPTION_SOCK_ADDR,
+        flags, 0, &AcceptCallback, this, &AccessCallback, this, MHD_OPTION_SOCK_ADDR,
         reinterpret_cast<sockaddr*>(&addr), MHD_OPTION_HTTPS_MEM_KEY, options_.keyPem.c_str(),
         MHD_OPTION_HTTPS_MEM_CERT, options_.certPem.c_str(), MHD_OPTION_THREAD_POOL_SIZE,
         static_cast<unsigned int>(options_.threads), MHD_OPTION_CONNECTION_LIMIT,
-        static_cast<unsigned int>(options_.maxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        static_cast<unsigned int>(options_.perIpConnections), MHD_OPTION_CONNECTION_TIMEOUT,
-        static_cast<unsigned int>(options_.connectionTimeoutS), MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,
-        MHD_OPTION_NOTIFY_COMPLETED, &CompletedCallback, this, MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u,
-        MHD_OPTION_END);
+        static_cast<unsigned int>(options_.maxConnections), MHD_OPTION_NOTIFY_CONNECTION, &ConnectionCallback,
+        this, MHD_OPTION_EXTERNAL_LOGGER, &LibraryLog, this, MHD_OPTION_LISTEN_BACKLOG_SIZE, 4096u,
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(options_.connectionTimeoutS),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_NOTIFY_COMPLETED, &CompletedCallback, this,
+        MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u, MHD_OPTION_END);
     if (daemon_ == nullptr)
         throw std::runtime_error("cannot start the HTTPS daemon on " + options_.host + ":" +
                                  std::to_string(options_.port));
     const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
     port_ = info != nullptr ? info->port : options_.port;
+    if (options_.requestTimeoutS > 0)
+        reaper_ = std::thread([this] { ReaperLoop(); });
     if (isBlocking_) {
         poolStopping_ = false;
         draining_ = false;
@@ -179,6 +255,13 @@ void HttpServer::Stop() {
         draining_ = true;
         idleCv_.wait_for(lock, std::chrono::seconds(30), [this] { return tasks_.empty() && busy_ == 0; });
     }
+    {
+        std::lock_guard lock(guardMutex_);
+        reaperStopping_ = true;
+    }
+    reaperCv_.notify_all();
+    if (reaper_.joinable())
+        reaper_.join();
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
     {
@@ -212,9 +295,125 @@ void HttpServer::PoolLoop() {
     }
 }
 
-void HttpServer::OnCompleted(void** conCls) {
+void HttpServer::OnCompleted(MHD_Connection* connection, void** conCls) {
     delete static_cast<Context*>(*conCls);
     *conCls = nullptr;
+    // The answer is out: the next request on this connection has its own deadline.
+    SetDeadline(connection, true);
+}
+
+bool HttpServer::OnAcceptPolicy(const sockaddr* addr) {
+    // Network threads accept at the same time: a place is reserved here and taken
+    // when the connection starts (a reservation whose connection never starts lapses).
+    const std::string group = GroupOf(addr);
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(guardMutex_);
+    auto& reserved = reserved_[group];
+    while (!reserved.empty() && now - reserved.front() > std::chrono::seconds(5))
+        reserved.pop_front();
+    const auto it = perGroup_.find(group);
+    const int open = it == perGroup_.end() ? 0 : it->second;
+    if (open + static_cast<int>(reserved.size()) >= options_.perIpConnections) {
+        if (reserved.empty())
+            reserved_.erase(group);
+        return false;
+    }
+    reserved.push_back(now);
+    return true;
+}
+
+void HttpServer::OnConnection(MHD_Connection* connection, void** socketContext, bool started) {
+    if (started) {
+        auto* guarded = new Guarded();
+        if (const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD))
+            guarded->fd = info->connect_fd;
+        guarded->address = RemoteAddress(connection);
+        guarded->group = AddressGroup(guarded->address);
+        guarded->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.requestTimeoutS);
+        std::lock_guard lock(guardMutex_);
+        if (auto it = reserved_.find(guarded->group); it != reserved_.end()) {
+            if (!it->second.empty())
+                it->second.pop_front();
+            if (it->second.empty())
+                reserved_.erase(it);
+        }
+        ++perGroup_[guarded->group];
+        guarded_.insert(guarded);
+        *socketContext = guarded;
+        return;
+    }
+    auto* guarded = static_cast<Guarded*>(*socketContext);
+    if (guarded == nullptr)
+        return;
+    bool requested = false;
+    {
+        // Before the daemon closes the socket: the reaper never touches a closed one.
+        std::lock_guard lock(guardMutex_);
+        requested = guarded->requested;
+        guarded_.erase(guarded);
+        if (auto it = perGroup_.find(guarded->group); it != perGroup_.end() && --it->second <= 0)
+            perGroup_.erase(it);
+    }
+    if (!requested)
+        LogFailure("connection from " + guarded->address +
+                   " closed before a request (TLS failure, time-out or probe)");
+    delete guarded;
+    *socketContext = nullptr;
+}
+
+void HttpServer::SetDeadline(MHD_Connection* connection, bool armed) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    if (info == nullptr || info->socket_context == nullptr)
+        return;
+    auto* guarded = static_cast<Guarded*>(info->socket_context);
+    std::lock_guard lock(guardMutex_);
+    guarded->requested = true;
+    guarded->armed = armed;
+    guarded->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.requestTimeoutS);
+}
+
+void HttpServer::LogFailure(const std::string& line) {
+    // At most a few lines a second: a flood of broken handshakes must not flood the log.
+    constexpr int PerSecond = 5;
+    const std::time_t now = std::time(nullptr);
+    std::string suppressed;
+    {
+        std::lock_guard lock(logMutex_);
+        if (now != logSecond_) {
+            if (logSuppressed_ > 0)
+                suppressed = std::to_string(logSuppressed_) + " more such lines not shown";
+            logSecond_ = now;
+            logLines_ = 0;
+            logSuppressed_ = 0;
+        }
+        if (logLines_ >= PerSecond) {
+            ++logSuppressed_;
+            return;
+        }
+        ++logLines_;
+    }
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    if (!suppressed.empty())
+        std::fprintf(stderr, "%s motocircuit-server: %s\n", stamp, suppressed.c_str());
+    std::fprintf(stderr, "%s motocircuit-server: %s\n", stamp, line.c_str());
+}
+
+void HttpServer::ReaperLoop() {
+    std::unique_lock lock(guardMutex_);
+    while (!reaperStopping_) {
+        reaperCv_.wait_for(lock, std::chrono::milliseconds(500));
+        const auto now = std::chrono::steady_clock::now();
+        for (Guarded* guarded : guarded_) {
+            if (guarded->armed && now > guarded->deadline && guarded->fd >= 0) {
+                guarded->armed = false;
+                ::shutdown(guarded->fd, SHUT_RDWR);
+                reaped_.fetch_add(1);
+            }
+        }
+    }
 }
 
 bool HttpServer::Respond(MHD_Connection* connection, Context& ctx, const HttpResponse& response) {
@@ -260,6 +459,8 @@ bool HttpServer::OnAccess(MHD_Connection* connection, const char* url, const cha
         MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountHeader, &check);
         if (check.count > self->options_.maxHeaders || check.longest > self->options_.maxHeaderBytes)
             return reject(431, "request headers too large");
+        if (check.conflictingLengths)
+            return reject(400, "conflicting Content-Length");
         if (path.size() > self->options_.maxUrlBytes)
             return reject(414, "request path too long");
         if (std::strcmp(method, "GET") != 0 && std::strcmp(method, "PUT") != 0)
@@ -306,6 +507,7 @@ bool HttpServer::OnAccess(MHD_Connection* connection, const char* url, const cha
     }
     if (ctx->tooLarge)
         return reject(413, "request body too large");
+    SetDeadline(connection, false); // received whole: no deadline while it is answered
     HttpRequest request;
     request.method = method;
     request.path = std::string(path);

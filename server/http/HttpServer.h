@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,10 +21,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct MHD_Daemon;
 struct MHD_Connection;
+struct sockaddr;
 
 namespace server {
 
@@ -42,6 +46,10 @@ struct HttpRequest {
         return std::nullopt;
     }
 };
+
+// The unit the per-address limits count: an IPv4 address as it is, an IPv6
+// address by its /64 (one subscriber's whole network), as "PREFIX::/64".
+std::string AddressGroup(std::string_view address);
 
 struct HttpResponse {
     int status = 200;
@@ -73,8 +81,11 @@ public:
         int port = 0;
         int threads = 4;
         int maxConnections = 1024;
-        int perIpConnections = 128;
+        int perIpConnections = 128; // per address group (an IPv6 /64 counts as one)
         int connectionTimeoutS = 30;
+        // The TLS handshake and a whole request (headers and body) must arrive within this
+        // many seconds of the connection's start or of the previous answer's end.
+        int requestTimeoutS = 15;
         std::size_t maxBodyBytes = 64 * 1024;
         int maxHeaders = 64;
         std::size_t maxHeaderBytes = 8192;
@@ -95,18 +106,28 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     void Start(); // throws std::runtime_error when the daemon cannot start
+    // Connections closed for missing their deadline so far.
+    std::uint64_t Reaped() const { return reaped_.load(); }
     void Stop();
     int Port() const { return port_; }
 
     // The daemon's callbacks (true: carry on, false: close the connection).
     bool OnAccess(MHD_Connection* connection, const char* url, const char* method, const char* uploadData,
                   std::size_t* uploadDataSize, void** conCls);
-    static void OnCompleted(void** conCls);
+    void OnCompleted(MHD_Connection* connection, void** conCls);
+    bool OnAcceptPolicy(const ::sockaddr* addr);
+    // A line on standard error with the time, at most a few a second (the rest counted).
+    void LogFailure(const std::string& line);
+    void OnConnection(MHD_Connection* connection, void** socketContext, bool started);
 
 private:
     struct Context;
+    struct Guarded; // one open connection: its socket, address group and deadline
     bool Respond(MHD_Connection* connection, Context& ctx, const HttpResponse& response);
     void PoolLoop();
+    void ReaperLoop();
+    // Arms (now + request time-out) or disarms the connection's deadline.
+    void SetDeadline(MHD_Connection* connection, bool armed);
 
     Options options_;
     Handler handler_;
@@ -122,6 +143,21 @@ private:
     bool draining_ = false; // Stop() has begun: no more parked requests
     std::vector<std::thread> pool_;
     int port_ = 0;
+
+    // Open connections, per address group and with their deadlines, watched by a reaper
+    // thread that shuts down the socket of one past its deadline (the daemon then closes it).
+    std::mutex guardMutex_;
+    std::condition_variable reaperCv_;
+    bool reaperStopping_ = false;
+    std::unordered_map<std::string, int> perGroup_;
+    std::unordered_map<std::string, std::deque<std::chrono::steady_clock::time_point>> reserved_;
+    std::unordered_set<Guarded*> guarded_;
+    std::thread reaper_;
+    std::atomic<std::uint64_t> reaped_{0};
+    std::mutex logMutex_;
+    std::time_t logSecond_ = 0;
+    int logLines_ = 0;
+    int logSuppressed_ = 0;
 };
 
 } // namespace server

@@ -1,5 +1,7 @@
 #include "server/store/Sqlite.h"
 
+#include <cstring>
+
 namespace server {
 
 Statement::~Statement() {
@@ -91,7 +93,10 @@ SqliteConnection::~SqliteConnection() {
 }
 
 void SqliteConnection::Throw(const std::string& what, int code) const {
-    throw SqliteError("sqlite " + what + ": " + sqlite3_errmsg(db_), code);
+    std::string message = "sqlite " + what + ": " + sqlite3_errmsg(db_);
+    if (const int error = sqlite3_system_errno(db_); error != 0)
+        message += std::string(" (") + std::strerror(error) + ")";
+    throw SqliteError(message, code);
 }
 
 void SqliteConnection::Exec(const char* sql) {

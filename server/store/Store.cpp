@@ -39,6 +39,28 @@ CREATE TABLE IF NOT EXISTS later (
     later_add     TEXT NOT NULL DEFAULT '',
     later_support TEXT NOT NULL DEFAULT ''
 );
+-- Pending changes handed to the game and not yet confirmed: sent again,
+-- under the same id, until the game confirms that id. AUTOINCREMENT: an id
+-- is never used twice, so the game can tell a change it has applied.
+CREATE TABLE IF NOT EXISTS later_sent (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    no            INTEGER NOT NULL UNIQUE REFERENCES accounts (no),
+    later_set     TEXT NOT NULL DEFAULT '',
+    later_add     TEXT NOT NULL DEFAULT '',
+    later_support TEXT NOT NULL DEFAULT ''
+);
+-- Race reports per account: invites credit only for redeemers who have played.
+CREATE TABLE IF NOT EXISTS played (
+    no    INTEGER PRIMARY KEY REFERENCES accounts (no),
+    races INTEGER NOT NULL
+);
+-- New accounts per client address group (a hash of it, not the address), so that
+-- the creation limit holds across restarts.
+CREATE TABLE IF NOT EXISTS creations (
+    grp BLOB NOT NULL,
+    at  INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS creations_grp_at ON creations (grp, at);
 CREATE TABLE IF NOT EXISTS invites (
     seq         INTEGER PRIMARY KEY,
     inviter_no  INTEGER NOT NULL REFERENCES accounts (no),
@@ -280,6 +302,10 @@ void Store::RunBatch(std::vector<std::unique_ptr<Pending>>& batch) {
                 writer_->Prepare("RELEASE job").Run();
             } catch (...) {
                 errors[i] = std::current_exception();
+                // A full disk or an I/O error can make SQLite roll the whole transaction
+                // back: then the batch is lost, and every job fails with this cause.
+                if (sqlite3_get_autocommit(writer_->Handle()) != 0)
+                    throw;
                 writer_->Exec("ROLLBACK TO job");
                 writer_->Prepare("RELEASE job").Run();
             }

@@ -135,8 +135,8 @@ TlsFiles LocalCa::Ensure(const std::filesystem::path& tlsDir) {
     // The key first and the CA last: a start interrupted half-way finds a
     // file missing and makes a fresh set.
     WriteFile(files.key, KeyPem(serverKey.get()), 0600);
-    WriteFile(files.cert, CertPem(cert.get()), 0644);
-    WriteFile(files.ca, CertPem(ca.get()), 0644);
+    WriteFile(files.cert, CertPem(cert.get()), 0600);
+    WriteFile(files.ca, CertPem(ca.get()), 0600);
     return files;
 }
 

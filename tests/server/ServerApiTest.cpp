@@ -149,6 +149,9 @@ TEST_F(ServerApi, LaterChangesAreHandedOverOnce) {
     EXPECT_EQ(Json::parse(later.at("later_add").get<std::string>()),
               (Json{{"gold", "int$70"}, {"milage", "float$0.5"}}));
     EXPECT_EQ(later.at("later_support"), "Thanks for writing");
+    // Handed over until the game confirms them, then gone.
+    EXPECT_EQ(client_.Put("later_done/" + a.id + "/" + later.at("later_id").get<std::string>(), "{}").body,
+              "ok");
     EXPECT_EQ(Json::parse(client_.Get("later/" + a.id).body).at("later_add"), "");
 }
 
@@ -177,6 +180,12 @@ TEST_F(ServerApi, InviteCreditsTheServersAmountOncePerRedeemer) {
     const Account inviter = NewAccount({{"name", "host"}});
     const Account friend1 = NewAccount({{"name", "f1"}});
     const std::string path = "client_inv/" + std::to_string(inviter.no) + "/999999";
+    // Only a redeemer who has played a race is credited.
+    EXPECT_EQ(client_.Put(path, "{}", "id=" + friend1.id).body, "none");
+    EXPECT_EQ(
+        client_.Put("game_over", Json{{"_id", friend1.id}, {"name", "f1"}, {"trophy", 1}, {"xp", 1}}.dump())
+            .body,
+        "ok");
     EXPECT_EQ(client_.Put(path, "{}", "id=" + friend1.id).body, "ok");
     EXPECT_EQ(client_.Put(path, "{}", "id=" + friend1.id).body, "used");
     EXPECT_EQ(client_.Put(path, "{}", "id=" + inviter.id).body, "none"); // own code

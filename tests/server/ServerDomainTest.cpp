@@ -12,6 +12,7 @@
 #include "server/domain/LaterMessage.h"
 #include "server/domain/Leaderboard.h"
 #include "server/domain/Secrets.h"
+#include "server/http/HttpServer.h"
 #include "server/store/Store.h"
 
 #include <gtest/gtest.h>
@@ -101,21 +102,50 @@ TEST(LaterMessage, MergesSetsAndAdds) {
     EXPECT_EQ(LaterMessage{}.ToJson(), R"({"later_set":"","later_add":"","later_support":""})");
 }
 
-TEST(AttemptLimiter, CountsPerKeyWithinTheWindow) {
-    AttemptLimiter limiter(2, std::chrono::seconds(60), 100);
+TEST(AttemptLimiter, CountsPerAddressPerAccountAndAddressAndBrakesPerAccount) {
+    AttemptLimiter limiter(2, std::chrono::seconds(60), 100, 3);
     const auto t0 = AttemptLimiter::Clock::now();
-    EXPECT_TRUE(limiter.Allow("no:1", "ip:a", t0));
-    EXPECT_TRUE(limiter.Allow("no:1", "ip:b", t0));
-    EXPECT_FALSE(limiter.Allow("no:1", "ip:c", t0)); // the number is used up
-    EXPECT_TRUE(limiter.Allow("no:2", "ip:a", t0));
-    EXPECT_FALSE(limiter.Allow("no:3", "ip:a", t0)); // the address is used up
-    EXPECT_TRUE(limiter.Allow("no:1", "ip:a", t0 + std::chrono::seconds(61)));
-    // A flood of distinct keys cannot grow the table without bound.
-    AttemptLimiter small(5, std::chrono::seconds(60), 10);
-    for (int i = 0; i < 20; ++i)
-        small.Allow("no:" + std::to_string(i), "ip:" + std::to_string(i), t0);
-    EXPECT_FALSE(small.Allow("no:new", "ip:new", t0));
-    EXPECT_TRUE(small.Allow("no:new", "ip:new", t0 + std::chrono::seconds(61)));
+    EXPECT_TRUE(limiter.Allow("1", "a", t0));
+    EXPECT_TRUE(limiter.Allow("1", "a", t0));
+    EXPECT_FALSE(limiter.Allow("1", "a", t0)); // this address on this account is used up
+    EXPECT_FALSE(limiter.Allow("2", "a", t0)); // and so is the address
+    // The owner from another address is not locked out by a stranger's attempts.
+    EXPECT_TRUE(limiter.Allow("1", "b", t0));
+    EXPECT_TRUE(limiter.Allow("1", "c", t0));
+    EXPECT_TRUE(limiter.Allow("1", "d", t0));
+    EXPECT_TRUE(limiter.Allow("1", "e", t0));
+    EXPECT_FALSE(limiter.Allow("1", "f", t0)); // the slower brake on the account: 2 x 3 in all
+    EXPECT_TRUE(limiter.Allow("1", "a", t0 + std::chrono::seconds(61)));
+}
+
+TEST(AttemptLimiter, AFloodOfDistinctKeysNeitherGrowsTheTableNorRefusesEveryone) {
+    const auto t0 = AttemptLimiter::Clock::now();
+    AttemptLimiter limiter(10, std::chrono::seconds(600), 1000);
+    // One address trying 200,000 account numbers: refused after its limit, nothing more recorded.
+    int allowed = 0;
+    for (int i = 0; i < 200000; ++i)
+        allowed += limiter.Allow(std::to_string(i), "flooder", t0) ? 1 : 0;
+    EXPECT_EQ(allowed, 10);
+    EXPECT_LE(limiter.Size(), 21u);
+    EXPECT_TRUE(limiter.Allow("7", "owner", t0));
+    // Many addresses filling the table: the oldest counts go, newcomers are let in.
+    for (int i = 0; i < 5000; ++i)
+        EXPECT_TRUE(limiter.Allow(std::to_string(i), "addr" + std::to_string(i), t0)) << i;
+    EXPECT_LE(limiter.Size(), 1000u);
+    EXPECT_TRUE(limiter.Allow("8", "someone", t0));
+}
+
+TEST(AddressGroup, IPv6CountsByItsSlash64) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"127.0.0.1", "127.0.0.1"},
+        {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:ffff::1", "2001:db8:1:2::/64"},
+        {"::ffff:10.0.0.1", "10.0.0.1"},
+        {"::1", "::/64"},
+        {"?", "?"},
+    };
+    for (const auto& [address, group] : cases)
+        EXPECT_EQ(server::AddressGroup(address), group) << address;
 }
 
 class StoreFile : public ::testing::Test {
@@ -301,12 +331,15 @@ TEST_F(StoreFile, ConfigFilesAreReadStrictly) {
     EXPECT_EQ(a.key, b.key);
 }
 
-TEST(ApiRedact, LogLinesCarryNoSaveCodeAndNoControlCharacters) {
+TEST(ApiRedact, LogLinesCarryNoSaveCodeNoIdAndNoControlCharacters) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"/api/motocircuit/client_restore/12/abcdefg-123456789", "/api/motocircuit/client_restore/12/***"},
         {"/api/motocircuit/client_restore/12/abcdefg-1/extra",
          "/api/motocircuit/client_restore/12/***/extra"},
-        {"/api/motocircuit/client_id/0123abcd", "/api/motocircuit/client_id/0123abcd"},
+        {"/api/motocircuit/client_id/0123abcd", "/api/motocircuit/client_id/0123***"},
+        {"/api/motocircuit/later/0123abcd", "/api/motocircuit/later/0123***"},
+        {"/api/motocircuit/later_done/0123abcd/7", "/api/motocircuit/later_done/0123***/7"},
+        {"/api/motocircuit/leader_board/0/10/0123abcd", "/api/motocircuit/leader_board/0/10/0123***"},
         {"/api/x/files/a\nb c\x7f", "/api/x/files/a?b?c?"},
     };
     for (const auto& [path, logged] : cases)

@@ -19,7 +19,7 @@ using Json = nlohmann::json;
 namespace {
 
 TEST(ServerConcurrency, ConcurrentInviteRedemptionsCreditExactlyOnce) {
-    ServerProcess server({"--invite-attempts", "1000", "--invite-gold", "40"});
+    ServerProcess server({"--invite-attempts", "1000", "--invite-gold", "40", "--invite-min-races", "0"});
     Client setup(server);
     const Json inviter = Json::parse(setup.Put("client", R"({"name":"host"})").body);
     const std::string path = "client_inv/" + inviter.at("client_no").get<std::string>() + "/40";

@@ -119,7 +119,7 @@ TEST(ServerHostile, AccountsHoldABoundedNumberOfKeys) {
 }
 
 TEST(ServerHostile, RestoreAttemptsAreLimitedPerNumberAndPerAddress) {
-    ServerProcess server({"--restore-attempts", "3", "--invite-attempts", "2"});
+    ServerProcess server({"--restore-attempts", "3", "--invite-attempts", "2", "--invite-min-races", "0"});
     Client c(server);
     const Json a = Json::parse(c.Put("client", R"({"name":"a"})").body);
     const std::string no = a.at("client_no");

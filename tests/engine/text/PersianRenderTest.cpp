@@ -7,6 +7,10 @@
 #include "tests/engine/text/TextTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <hb.h>
+
+#include <string>
+#include <vector>
 
 using namespace engine;
 using namespace texttest;
@@ -72,4 +76,49 @@ TEST_F(PersianRenderTest, JoinedLettersTouchWhereTheWordJoins) {
         EXPECT_EQ(joined, c.joinedGroups) << c.word;
         EXPECT_EQ(separate, c.isolatedGroups) << c.word;
     }
+}
+
+namespace {
+
+// The font's glyphs for `text` as HarfBuzz shapes it, in visual order (left to right).
+std::vector<hb_codepoint_t> Glyphs(const std::string& path, const std::string& text,
+                                   hb_direction_t direction) {
+    hb_blob_t* blob = hb_blob_create_from_file(path.c_str());
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_font_t* font = hb_font_create(face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf8(buffer, text.c_str(), -1, 0, -1);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_buffer_set_direction(buffer, direction);
+    hb_buffer_set_language(buffer, hb_language_from_string("fa", -1));
+    hb_shape(font, buffer, nullptr, 0);
+    unsigned int count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    std::vector<hb_codepoint_t> glyphs;
+    for (unsigned int i = 0; i < count; ++i)
+        glyphs.push_back(info[i].codepoint);
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    return glyphs;
+}
+
+} // namespace
+
+TEST_F(PersianRenderTest, WordsDrawTheGlyphsHarfBuzzShapesFromTheLogicalText) {
+    // The yeh at the end of a word or alone has no dots in Persian; inside a word it has two.
+    const char* words[] = {"آمدی",     "بازی",   "برای",  "یک",     "کی",   "بیا",       "سینا", "ماشین",
+                           "خوش آمدی", "دوباره", "گاراژ", "مسابقه", "پیست", "موتورسوار", "ی"};
+    for (const char* word : words) {
+        const std::string fixed = GUIManager::LangFix(word);
+        // What the menus hand the text engine, shaped as it shapes (left to right)...
+        const auto drawn = Glyphs(PersianPath, fixed, HB_DIRECTION_LTR);
+        // ...against the logical text shaped right to left as a Persian text.
+        const auto expected = Glyphs(PersianPath, word, HB_DIRECTION_RTL);
+        EXPECT_EQ(drawn, expected) << word;
+    }
+    // Arabic keeps its own yeh.
+    lang.EnumLang = EnumLangs::ar;
+    EXPECT_EQ(TextFormat::Utf8ToCodePoints(GUIManager::LangFix("ی")), std::u32string{0xFEF1});
 }

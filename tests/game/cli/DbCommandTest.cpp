@@ -64,6 +64,10 @@ TEST_F(DbCommandTest, Check) {
     const std::string good = File("good.info", Fixture());
     const std::string noted = File("noted.info", Replace(Fixture(), "0,C,10,18,40", "0,C,10,18,40,newer"));
     const std::string broken = File("broken.info", Replace(Fixture(), "Circuit,3,1000", "Circuit,x,1000"));
+    const std::string negativePrice =
+        File("negprice.info", Replace(Fixture(), "False,3000,0.01", "False,-3000,0.01"));
+    const std::string negativeWear =
+        File("negwear.info", Replace(Fixture(), "False,9000,0.012", "False,9000,-0.012"));
     const std::string noBike = File("nobike.info", Replace(Fixture(), "#YamahaR1\n", "#YamahaR2\n"));
     const struct {
         const char* label;
@@ -82,6 +86,18 @@ TEST_F(DbCommandTest, Check) {
          false,
          false,
          "Missions row 0 column 14 (LapCount): 'x' is not an integer"},
+        {"negative price",
+         {"check", negativePrice},
+         2,
+         false,
+         false,
+         "Bikes row 0 (BuyPrice): -3000 is negative"},
+        {"negative wear",
+         {"check", negativeWear},
+         2,
+         false,
+         false,
+         "Bikes row 1 (TyrePerKM): -0.012 is negative"},
         {"missing bike section", {"check", noBike}, 2, false, false, "Section: YamahaR1 Not Founded!"},
         {"missing file", {"check", (dir_ / "none.info").string()}, 2, false, false, "cannot read"},
         {"folder", {"check", dir_.string()}, 2, false, false, "cannot read"},

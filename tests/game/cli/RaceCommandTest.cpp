@@ -38,8 +38,8 @@ TEST(RaceCommand, PrintsTheRaceAsOneJsonObjectAndRepeatsItByteForByte) {
     EXPECT_EQ(j["seed"], 1);
     EXPECT_TRUE(j["finished"].get<bool>());
     ASSERT_EQ(j["lap_times"].size(), 1u);
-    EXPECT_NEAR(j["lap_times"][0].get<double>(), j["total_time"].get<double>(), 0.021)
-        << "the finishing frame counts on the clock only";
+    EXPECT_NEAR(j["lap_times"][0].get<double>(), j["total_time"].get<double>(), 0.0011)
+        << "the laps add up to the race time";
     ASSERT_EQ(j["bikes"].size(), 3u) << "the player and the row's two computer bikes";
     std::vector<int> places;
     for (const auto& b : j["bikes"]) {
@@ -47,7 +47,7 @@ TEST(RaceCommand, PrintsTheRaceAsOneJsonObjectAndRepeatsItByteForByte) {
         for (const auto& item : b.items())
             bikeKeys.push_back(item.key());
         EXPECT_EQ(bikeKeys, (std::vector<std::string>{"name", "bike_uid", "place", "laps", "distance_km",
-                                                      "top_speed", "recoveries"}));
+                                                      "top_speed", "recoveries", "finish_time"}));
         EXPECT_EQ(b["laps"], 1);
         EXPECT_GT(b["top_speed"].get<double>(), 30.0);
         places.push_back(b["place"]);

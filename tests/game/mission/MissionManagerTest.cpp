@@ -194,9 +194,8 @@ TEST_F(MissionFixture, ThePlayersLastLapEndsTheRaceWhateverThePlace) {
     EXPECT_NEAR(manager->LapTimes[0], 1.0, 2 * Frame);
     EXPECT_NEAR(manager->LapTimes[1], 2.0, 2 * Frame);
     EXPECT_NEAR(manager->LapTimes[2], 0.5, 2 * Frame);
-    // The finishing frame still counts on the race clock, but in no lap.
-    EXPECT_NEAR(manager->LapTimes[0] + manager->LapTimes[1] + manager->LapTimes[2], manager->TotTime - Frame,
-                1e-4);
+    // The finishing frame counts in the last lap: the laps add up to the race clock.
+    EXPECT_NEAR(manager->LapTimes[0] + manager->LapTimes[1] + manager->LapTimes[2], manager->TotTime, 1e-4);
 
     // After the end the clock stops and the end is not repeated.
     const float total = manager->TotTime;

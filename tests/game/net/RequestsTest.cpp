@@ -127,10 +127,14 @@ TEST_F(RequestsTest, LaterUpdateAnswers) {
          std::string(
              R"({"later_set":"{\"nokey\":\"int$1\",\"gold\":\"bool$1\",\"name\":\"string$Bo$x\"}","later_add":"","later_support":""})"),
          50, 2.5f, "Bo", true},
-        {"malformed entry applies nothing",
+        {"a malformed entry is skipped, the others apply",
          std::string(
              R"({"later_set":"{\"name\":\"string$Zed\",\"gold\":\"int$abc\"}","later_add":"","later_support":""})"),
-         50, 2.5f, "Ali", false},
+         50, 2.5f, "Zed", true},
+        {"an entry of another kind than its field is skipped",
+         std::string(
+             R"({"later_set":"{\"name\":\"int$3\"}","later_add":"{\"gold\":\"float$0.5\",\"milage\":\"string$x\",\"xp\":\"int$1\"}","later_support":""})"),
+         50, 2.5f, "Ali", true},
         {"no type applies nothing",
          std::string(R"({"later_set":"{\"gold\":\"100\"}","later_add":"","later_support":""})"), 50, 2.5f,
          "Ali", false},
@@ -162,6 +166,35 @@ TEST_F(RequestsTest, LaterUpdateAnswers) {
         }
         PacketManager::PacketQueue.clear();
     }
+}
+
+TEST_F(RequestsTest, LaterChangesWithAnIdApplyOnceAndAreConfirmedAfterTheSave) {
+    Me().gold = 1000;
+    Me().UpdateMongoClient();
+    const std::string answer =
+        R"({"later_set":"","later_add":"{\"gold\":\"int$5000\"}","later_support":"","later_id":"41"})";
+    PacketManager::ClientLaterUpdate();
+    {
+        engine::ScopedLogCapture quiet;
+        Answer(Only(), answer);
+    }
+    EXPECT_EQ(Me().gold, 6000);
+    ASSERT_EQ(PacketManager::PacketQueue.size(), 2u);
+    EXPECT_EQ(PacketManager::PacketQueue[0].Url, "client_id/me1");
+    EXPECT_EQ(PacketManager::PacketQueue[1].Url, "later_done/me1/41");
+    EXPECT_EQ(PacketManager::PacketQueue[1].Kind, "PUT");
+    EXPECT_TRUE(GameClient::LaterApplied("41"));
+    // Saved before the confirmation: a fresh read of the device's profile has the gold.
+    GameClient stored(false);
+    stored.LoadFromPrefs();
+    EXPECT_EQ(stored.gold, 6000);
+    PacketManager::PacketQueue.clear();
+
+    // The confirmation was lost and the server sends the same change again: confirmed, not applied.
+    PacketManager::ClientLaterUpdate();
+    Answer(Only(), answer);
+    EXPECT_EQ(Me().gold, 6000);
+    EXPECT_EQ(Only().Url, "later_done/me1/41");
 }
 
 TEST_F(RequestsTest, LaterUpdateSupportAnswerAndLockedAccount) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -56,15 +57,24 @@ TEST_F(GameClientPrefsTest, AccountKeysAndTheirDefaults) {
     GameClient::SetMainId("5f1d2c3b4a5968778695a4b3");
     GameClient::SetMainUsername("rider-save-code");
     GameClient::SetMainNo(1234567);
-    // Written through to the file at once, the id enciphered.
+    // Written through to the file at once, the id and the save code enciphered.
     const std::string onDisk = PrefsFileText();
     EXPECT_EQ(onDisk.find("5f1d2c3b4a5968778695a4b3"), std::string::npos);
-    EXPECT_NE(onDisk.find("rider-save-code"), std::string::npos);
+    EXPECT_EQ(onDisk.find("rider-save-code"), std::string::npos);
+    EXPECT_NE(onDisk.find("ClientUN"), std::string::npos);
 
     engine::Prefs::Open(prefsFile);
     EXPECT_EQ(GameClient::MainId(), "5f1d2c3b4a5968778695a4b3");
     EXPECT_EQ(GameClient::MainUsername(), "rider-save-code");
     EXPECT_EQ(GameClient::MainNo(), 1234567);
+}
+
+TEST_F(GameClientPrefsTest, ASaveCodeStoredInClearIsReadAndEnciphered) {
+    engine::Prefs::SetString(GameClient::ClientUNKey, "AbC12d-18446744073709551615");
+    ReopenPrefs();
+    EXPECT_EQ(GameClient::MainUsername(), "AbC12d-18446744073709551615");
+    EXPECT_EQ(PrefsFileText().find("18446744073709551615"), std::string::npos);
+    EXPECT_EQ(GameClient::MainUsername(), "AbC12d-18446744073709551615");
 }
 
 TEST_F(GameClientPrefsTest, FirstStartSavesTheNewPlayersDocument) {
@@ -124,7 +134,6 @@ TEST_F(GameClientPrefsTest, AnUnreadableStoredProfileIsKeptAsideAndNeverOverwrit
         {"wrong pass phrase", [] { return common::Cipher::Encrypt(R"({"gold":1000})", "another phrase"); }},
         {"not JSON", [] { return common::Cipher::Encrypt("gold=1000; last read"); }},
         {"JSON array", [] { return common::Cipher::Encrypt(R"([{"gold":1000}])"); }},
-        {"nested object", [] { return common::Cipher::Encrypt(R"({"gold":{"v":1000}})"); }},
         {"bad record", [] { return common::Cipher::Encrypt(R"({"gold":1000,"bikes_data":"HB1,LSx;"})"); }},
     };
     for (const Case& c : cases) {
@@ -168,6 +177,74 @@ TEST_F(GameClientPrefsTest, AnUnreadableStoredProfileIsKeptAsideAndNeverOverwrit
         EXPECT_FALSE(later.StoredProfileUnreadable);
         EXPECT_EQ(engine::Prefs::GetString(GameClient::ClientDataUnreadableKey, "absent"), stored);
     }
+}
+
+TEST_F(GameClientPrefsTest, OneUnreadableValueCostsOnlyThatValue) {
+    const std::string stored =
+        common::Cipher::Encrypt(R"({"gold":777,"money":{"v":1},"name":"Sara","notif_id":[1,2],"xp":"lots"})");
+    engine::Prefs::SetString(GameClient::ClientDataKey, stored);
+    ReopenPrefs();
+    engine::ScopedLogCapture log;
+    GameClient client(false);
+    client.LoadFromPrefs();
+    EXPECT_FALSE(client.StoredProfileUnreadable);
+    EXPECT_EQ(client.gold.Get(), 777);
+    EXPECT_EQ(client.name, "Sara");
+    EXPECT_EQ(client.money.Get(), 500); // the default client's
+    EXPECT_EQ(client.xp.Get(), 0);
+    EXPECT_TRUE(log.Contains("money, notif_id"));
+    EXPECT_TRUE(log.Contains("Profile value xp is unreadable"));
+    // The whole stored text is kept in a timed backup.
+    std::vector<std::string> backups;
+    for (const auto& entry : engine::Prefs::Instance().Entries())
+        if (entry.first.rfind(std::string(GameClient::ClientDataUnreadableKey) + "@", 0) == 0)
+            backups.push_back(std::get<std::string>(entry.second));
+    EXPECT_EQ(backups, std::vector<std::string>{stored});
+}
+
+TEST_F(GameClientPrefsTest, BackupsOfUnreadableProfilesAreKeptPerTimeNotOverwritten) {
+    std::vector<std::string> stored;
+    for (int i = 0; i < 5; ++i) {
+        stored.push_back(common::Cipher::Encrypt("broken " + std::to_string(i), "another phrase"));
+        engine::Prefs::SetString(GameClient::ClientDataKey, stored.back());
+        engine::ScopedLogCapture quiet;
+        GameClient client(false);
+        client.LoadFromPrefs();
+        EXPECT_TRUE(client.StoredProfileUnreadable);
+    }
+    ReopenPrefs();
+    // The latest under the usual key, the three before it in timed slots, the oldest dropped.
+    EXPECT_EQ(engine::Prefs::GetString(GameClient::ClientDataUnreadableKey), stored[4]);
+    std::vector<std::string> kept;
+    for (const auto& entry : engine::Prefs::Instance().Entries())
+        if (entry.first.rfind(std::string(GameClient::ClientDataUnreadableKey) + "@", 0) == 0)
+            kept.push_back(std::get<std::string>(entry.second));
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected = {stored[1], stored[2], stored[3]};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
+}
+
+TEST_F(GameClientPrefsTest, AStoredBikeOutsideTheBikesRidesTheFirstOwnedOne) {
+    CommonDB::Bikes.assign(13, CommonDB::BikeData{});
+    for (int stored : {-1, 13, 99}) {
+        SCOPED_TRACE(stored);
+        GameClient client(false);
+        client.bikes_data[0].HasBike = 0;
+        client.bikes_data[4].HasBike = 1;
+        client.bikes_data[9].HasBike = 1;
+        client.bike_id = stored;
+        engine::ScopedLogCapture log;
+        EXPECT_EQ(client.SelectedBike(), 4);
+        EXPECT_TRUE(log.Contains("names no bike"));
+        EXPECT_EQ(client.bike_id.Get(), stored); // not rewritten
+        client.UpdateMongoClient();
+        EXPECT_EQ(client.MongoClient.at("bike_id"), stored);
+    }
+    GameClient valid(false);
+    valid.bike_id = 12;
+    EXPECT_EQ(valid.SelectedBike(), 12);
+    CommonDB::Bikes.clear();
 }
 
 TEST_F(GameClientPrefsTest, AnUnreadableAccountIdIsKeptAsideAndReadsAsNone) {

@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -215,4 +219,51 @@ TEST(BikeController, GearChangeKicksOncePerChangeUnlessTheSoundStillPlays) {
         EXPECT_EQ(rpmDrops, changes);
         EXPECT_EQ(ctl.Look.audChangeGear.playCount, c.everyChange ? changes : 1);
     }
+}
+
+// A full acceleration run and a hard stop: the gear label counts up through the bike's own
+// gears and no further, the speed stays within the bike's figures, and the engine's sound
+// stays with the engine while braking from speed (no drop to idle until the bike is slow).
+TEST(BikeController, GearsCountWithinTheBikeAndTheEngineSoundFollowsTheBrakingEngine) {
+    RideFixture f;
+    f.AddFlat(-20.0f, 6000.0f, 20.0f);
+    Bike& bike = f.AddBike(12, AI_MODE::Player, glm::vec3(0.0f), 0.0f, 5);
+    BikeController& ctl = *bike.BikeControl;
+    f.Run(0.3f);
+    bike.BikeAxisVert = 1.0f;
+    int highest = 0;
+    float top = 0.0f;
+    std::vector<std::pair<float, float>> rising; // speed, pitch
+    for (int i = 0; i < 3000; ++i) {
+        f.Steps(1);
+        top = std::max(top, ctl.SpeedKMH);
+        rising.emplace_back(ctl.SpeedKMH, ctl.Look.audEngineOn.pitch);
+        const std::string& label = bike.missionGUI.lblGearNo;
+        if (!label.empty() && label != "N" && label != "R")
+            highest = std::max(highest, std::stoi(label));
+        EXPECT_LE(ctl.GearNo, ctl.GearCount);
+    }
+    EXPECT_EQ(highest, ctl.GearCount);
+    EXPECT_LE(top, ctl.MyBikeIGDB.MaxSpeed * 1.1f + 0.5f);
+    // Mean pitch over the upper half of the speed range, accelerating and then braking.
+    auto mean = [&](const std::vector<std::pair<float, float>>& run) {
+        double sum = 0;
+        int n = 0;
+        for (const auto& [speed, pitch] : run)
+            if (speed > 0.5f * top && speed < 0.95f * top) {
+                sum += pitch;
+                ++n;
+            }
+        return n ? sum / n : 0.0;
+    };
+    bike.BikeAxisVert = -1.0f;
+    std::vector<std::pair<float, float>> braking;
+    for (int i = 0; i < 1000 && ctl.SpeedKMH > 0.4f * top; ++i) {
+        f.Steps(1);
+        braking.emplace_back(ctl.SpeedKMH, ctl.Look.audEngineOn.pitch);
+        EXPECT_FLOAT_EQ(ctl.Look.audEngineOff.pitch, ctl.Look.audEngineOn.pitch);
+    }
+    const double idle = ctl.BiasPitchRPM + ctl.BiasRPM * ctl.FacPitchRPM;
+    EXPECT_GT(mean(braking), idle + 0.6 * (mean(rising) - idle))
+        << "the pitch fell towards idle while braking";
 }

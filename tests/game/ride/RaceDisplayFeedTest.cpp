@@ -32,11 +32,19 @@ TEST(RaceDisplayFeed, GearLabelRevLightsAndSteeringBar) {
         {-1.0f, 1.0f, 0.5f, "N", 1, 31, 63.0f},  {10.5f, 1.8f, -0.5f, "3", 4, 31, 31.5f},
         {120.0f, 3.0f, -1.0f, "3", 5, 63, 0.0f},
     };
+    // Whatever the gear counter says, the label stays within the bike's gears.
+    c.SpeedKMH = bike.Speed = 200.0f;
+    for (int gear : {0, 13}) {
+        c.GearNo = gear;
+        DisplayTick(bike);
+        EXPECT_EQ(bike.missionGUI.lblGearNo, gear == 0 ? "1" : std::to_string(c.GearCount));
+    }
     for (const Case& k : cases) {
         SCOPED_TRACE(k.speed);
         c.SpeedKMH = k.speed;
         c.EngineRPM = k.rpm;
         c.GearNo = 3;
+        bike.Speed = k.speed; // the shown speed has settled on the bike's
         bike.BikeAxisHor = k.steer;
         DisplayTick(bike);
         EXPECT_EQ(bike.missionGUI.lblGearNo, k.gear);
