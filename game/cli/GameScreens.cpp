@@ -5,10 +5,12 @@
 #include "game/screens/home/SplashScreens.h"
 #include "game/screens/missions/MissionEndingScreens.h"
 #include "game/screens/missions/MissionScreens.h"
+#include "game/screens/rewards/RewardScreens.h"
 
 void InstallGameScreens() {
     RegisterHomeScreens();
     RegisterGarageScreens(); // after Home: it adds the upgrade containers to Home's tab
+    RegisterRewardScreens();
     RegisterMissionScreens();
     SplashScreens::Register();
     MissionEndingScreens::Register();
