@@ -238,8 +238,14 @@ void GUIShowCaseScrollItem::btnBuy_Clicked() {
         break;
     case GarageRules::Refusal::None:
         PacketManager::BikeBuy(BikeUID);
-        if (wdgShowCase)
+        if (wdgShowCase) {
             wdgShowCase->ShowBike(BikeUID);
+            // The bought bike is the current one now: the row that was current shows its
+            // select button again.
+            for (GUIShowCaseScrollItem* row : wdgShowCase->ScrollItems)
+                if (row != this && row->gameObject().activeSelf())
+                    row->UpgadteGUI();
+        }
         Play("clipBuy");
         break;
     default:
