@@ -180,6 +180,7 @@ void GUIShowCaseScrollItem::btnShow_Clicked() {
     w.ShowBike(BikeUID);
     const GameClient* client = GameManager::Client.get();
     const bool bought = client && GarageRules::Owned(*client, BikeUID);
+    Active(w.InfoPanel, !bought);
     if (!bought) {
         w.DesLockAlpha = 1.0f;
         SetAngle(0.7557927f);

@@ -13,6 +13,7 @@
 #include "game/profile/GameClient.h"
 #include "game/screens/garage/GarageRules.h"
 #include "game/screens/garage/ScreenBits.h"
+#include "game/screens/missions/ScreenMirror.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@ void WidgetShopGarageShowcase::Awake() {
     ScrollBar = MenuFind::Get<engine::UIScrollBar>(root, "ScrollBar");
     iconLock = MenuFind::Get<engine::UIWidget>(root, "iconLock");
     engine::GameObject* info = MenuFind::Child(root, "Info");
+    InfoPanel = info;
     engine::GameObject& panel = info ? *info : root;
     lblLevel = MenuFind::Get<engine::UILabel>(panel, "lblLevel");
     lblPrice = MenuFind::Get<engine::UILabel>(panel, "lblPrice");
@@ -50,8 +52,11 @@ void WidgetShopGarageShowcase::Awake() {
         InitValueTop = static_cast<int>(TopContainer->bottomAnchor.absolute);
     if (BottomContainer)
         InitValueBottom = static_cast<int>(BottomContainer->topAnchor.absolute);
+    if (info)
+        ScreenMirror::MirrorForReading(*info);
     if (!SampleScrollItem)
         return;
+    ScreenMirror::MirrorForReading(*SampleScrollItem); // before the copies: each row reads right to left
     // The content place that puts a row at the top: its distance below the template.
     TopOffset = {0.0f, std::trunc(SampleScrollItem->transform().localPosition().y), 0.0f};
     const int count = static_cast<int>(GarageRules::ShopOrder().size());
@@ -81,6 +86,7 @@ void WidgetShopGarageShowcase::SetData(const std::string& serializedData) {
     DesLockAlpha = 0.0f;
     if (iconLock)
         iconLock->alpha = 0.0f;
+    Active(InfoPanel, false);
     for (engine::GameObject* go : {objUpgradeNeeded, objComingSoon, objShop, objLock})
         Active(go, false);
     if (lblLevel)

@@ -32,6 +32,7 @@ public:
     engine::UISprite *iconGold = nullptr, *iconOil = nullptr;
     engine::GameObject *objUpgradeNeeded = nullptr, *objComingSoon = nullptr, *objShop = nullptr,
                        *objLock = nullptr;
+    engine::GameObject* InfoPanel = nullptr; // shown once a row is pressed
     KIND MyKind = KIND::Shop;
     std::vector<GUIShowCaseScrollItem*> ScrollItems;
     engine::UIWidget *LeftContainer = nullptr, *RightContainer = nullptr, *MainContainer = nullptr,

@@ -61,6 +61,7 @@ void GUIShopItemContainer::Initialize(int itemId, Type myType) {
         if (sale)
             Text(lblSalePercent, MenuText::N0(*sale) + "%");
         Text(lblPriceInit, MenuText::N0(item.InitMoneyAmount.Get()));
+        Active(lblPriceInit, sale.has_value()); // the amount before the promotion, beside its badge
         if (btnBuy)
             btnBuy->SetIsEnabled(true);
         if (btnMe)
@@ -92,6 +93,7 @@ void GUIShopItemContainer::Initialize(int itemId, Type myType) {
     Active(iconGold, false);
     Active(objFree, true);
     Active(objSale, false);
+    Active(lblPriceInit, false);
     UpdateGUIInfo();
 }
 

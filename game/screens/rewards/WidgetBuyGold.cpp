@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/menus/MenuFind.h"
 #include "game/screens/garage/ScreenBits.h"
+#include "game/screens/missions/ScreenMirror.h"
 
 #include <random>
 
@@ -22,6 +23,7 @@ void WidgetBuyGold::Awake() {
     lblSaleFinishTime = MenuFind::Get<engine::UILabel>(root, "lblSaleFinishTime");
     if (!SampleShopItem)
         return;
+    ScreenMirror::MirrorForReading(*SampleShopItem);
     const int offers = static_cast<int>(CommonDB::ExGold2MoneyItems.size());
     std::vector<GUIShopItemContainer*> rows;
     engine::UIRows::Make(*SampleShopItem, 3 + offers, {0.0f, -static_cast<float>(ItemDistant), 0.0f},

@@ -8,14 +8,17 @@
 #include "game/profile/GameClient.h"
 #include "game/screens/garage/ScreenBits.h"
 #include "game/screens/home/WidgetHome.h"
+#include "game/screens/missions/ScreenMirror.h"
 #include "game/screens/rewards/RewardRules.h"
 
 using namespace ScreenBits;
 
 void WidgetFillOilTyre::Awake() {
     FadingWidget::Awake();
-    if (engine::GameObject* item = MenuFind::Child(gameObject(), "SampleFillItem"))
+    if (engine::GameObject* item = MenuFind::Child(gameObject(), "SampleFillItem")) {
+        ScreenMirror::MirrorForReading(*item);
         SampleFillItem = &item->AddComponent<GUIFillItemContainer>();
+    }
 }
 
 void WidgetFillOilTyre::SetData(const std::string& serializedData) {

@@ -8,6 +8,7 @@
 #include "game/net/PacketManager.h"
 #include "game/profile/GameClient.h"
 #include "game/screens/garage/ScreenBits.h"
+#include "game/screens/missions/ScreenMirror.h"
 #include "game/screens/rewards/RewardRules.h"
 
 #include <sstream>
@@ -163,6 +164,7 @@ void WidgetFreeGold::Awake() {
                 {"rowTarrow", GUIFreeGoldContainer::Type::Tarrow}};
     for (const auto& r : rows)
         if (engine::GameObject* go = MenuFind::Child(gameObject(), r.name)) {
+            ScreenMirror::MirrorForReading(*go);
             auto& item = go->AddComponent<GUIFreeGoldContainer>();
             item.MyType = r.type;
             Items.push_back(&item);
