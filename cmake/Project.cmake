@@ -15,6 +15,11 @@ if(MC_WERROR)
     target_compile_options(mc_warnings INTERFACE -Werror)
 endif()
 
+# No contraction of a*b+c into fused multiply-adds: compilers contract by default wherever the
+# processor has them (every arm64 phone, not a baseline x86-64), and a race must give the same
+# result on every processor. Applies to every target, Bullet's included.
+add_compile_options(-ffp-contract=off)
+
 if(MC_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)

@@ -5,6 +5,7 @@
 #include "server/config/ServerConfig.h"
 #include "server/domain/FileStore.h"
 #include "server/domain/GameService.h"
+#include "server/domain/HouseAds.h"
 #include "server/http/HttpServer.h"
 #include "server/store/Store.h"
 #include "server/tls/LocalCa.h"
@@ -104,7 +105,8 @@ int Serve(const std::vector<std::string>& args, const std::filesystem::path& sel
     FileStore files(config.dataDir / "files");
     GameService service(store, files, config);
     store.SetOnExternalChange([&service](SqliteConnection& conn) { service.OnExternalChange(conn); });
-    Api api(service, config);
+    HouseAdService houseAds(store);
+    Api api(service, config, &houseAds);
     AccessLog log(config.accessLog);
 
     HttpServer::Options options;
@@ -142,6 +144,9 @@ int Serve(const std::vector<std::string>& args, const std::filesystem::path& sel
     sigwait(&signals, &received);
     std::cerr << "motocircuit-server: stopping" << std::endl;
     http.Stop();
+    // The store's writer outlives the service (declared before it): it must not reach the
+    // leaderboard of a service being destroyed. Unhooking waits for a reload under way.
+    store.SetOnExternalChange(nullptr);
     return 0;
 }
 

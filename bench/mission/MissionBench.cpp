@@ -2,6 +2,7 @@
 // 6-bike race (the player and 5 computer bikes) and a 20-bike race, both on the longest track,
 // every bike on the computer driver. Each iteration steps one simulated second (50 physics
 // steps); a race that ends is replaced by a fresh one outside the timing.
+#include "bench/BenchTime.h"
 #include "game/db/CommonDB.h"
 #include "game/mission/HeadlessRace.h"
 #include "game/mission/RaceScenes.h"
@@ -59,4 +60,4 @@ void BM_Race(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Race)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_Race)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(5.0));

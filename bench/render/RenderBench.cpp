@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchTime.h"
 #include "engine/app/MainLoop.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
@@ -205,6 +206,6 @@ BENCHMARK(BM_RaceFrame)
     ->Arg(36)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(BenchMinTime(2.0));
 
 } // namespace

@@ -21,7 +21,7 @@ bool Load(GetProcAddressFn getProc, std::string* error) {
     std::string missing;
 #define MC_GL_LOAD(name, NAME)                                                                               \
     name = reinterpret_cast<PFNGL##NAME##PROC>(getProc("gl" #name));                                         \
-    if (!name)                                                                                               \
+    if (!(name))                                                                                             \
         missing += (missing.empty() ? "gl" #name : " gl" #name);
     MC_GL_FUNCTIONS(MC_GL_LOAD)
 #undef MC_GL_LOAD

@@ -13,7 +13,7 @@ using Kind = Routine::Wait::Kind;
 
 namespace {
 
-void LogFailure(const Component& owner, const char* what, std::exception_ptr error) {
+void LogFailure(const Component& owner, const char* what, const std::exception_ptr& error) {
     std::string message;
     try {
         std::rethrow_exception(error);

@@ -15,6 +15,8 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 
+#include <utility>
+
 namespace engine::layout_detail {
 
 // --- components made before the geometry, with their own keys ---
@@ -334,7 +336,7 @@ const std::set<std::string> kBar = {"value", "direction", "foreground", "thumb"}
 
 std::set<std::string> Join(std::initializer_list<const std::set<std::string>*> parts,
                            std::set<std::string> extra = {}) {
-    std::set<std::string> s = extra;
+    std::set<std::string> s = std::move(extra);
     for (auto* p : parts)
         s.insert(p->begin(), p->end());
     return s;

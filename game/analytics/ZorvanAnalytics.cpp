@@ -99,7 +99,7 @@ void ZorvanAnalytics::Save() {
     }
 }
 
-void ZorvanAnalytics::Store(const std::string& tag, Json value) {
+void ZorvanAnalytics::Store(const std::string& tag, const Json& value) {
     std::string text = InvariantText::ValueText(value);
     try {
         AnalyticsDic[tag] = value;

@@ -117,7 +117,7 @@ private:
         std::is_same_v<T, bool> || std::is_same_v<T, char> || std::is_same_v<T, wchar_t> ||
         std::is_same_v<T, char8_t> || std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
 
-    static void Store(const std::string& tag, nlohmann::ordered_json value);
+    static void Store(const std::string& tag, const nlohmann::ordered_json& value);
     static void UnknownTagType(const std::string& tag, const std::type_info& type);
     static void CannotAddTagType(const std::type_info& type);
     static void LogGetTag(const std::string& tag, const std::string& text);

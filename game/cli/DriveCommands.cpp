@@ -196,7 +196,7 @@ Json DriveSession::Type(const Json& command) {
     if (engine::UIInput::Selected() != field)
         throw Refusal{"the tap on " + Quoted(control.name) + " did not focus it: it went to " +
                       (hit.empty() ? std::string("nothing") : Quoted(hit))};
-    const std::string typed = *text;
+    const std::string& typed = *text; // the frame below keeps its own copy
     Frame([typed](engine::InputState& input) { input.AddText(typed); });
     Frame([](engine::InputState& input) { input.SetKey(engine::Key::Return, true); });
     Frame([](engine::InputState& input) { input.SetKey(engine::Key::Return, false); });

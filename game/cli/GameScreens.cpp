@@ -5,7 +5,10 @@
 #include "game/screens/home/SplashScreens.h"
 #include "game/screens/missions/MissionEndingScreens.h"
 #include "game/screens/missions/MissionScreens.h"
+#include "game/screens/rewards/GUILoadingAd.h"
+#include "game/screens/rewards/HouseAdScreen.h"
 #include "game/screens/rewards/RewardScreens.h"
+#include "game/screens/rewards/WidgetPrivacyPolicy.h"
 
 void InstallGameScreens() {
     RegisterHomeScreens();
@@ -14,4 +17,7 @@ void InstallGameScreens() {
     RegisterMissionScreens();
     SplashScreens::Register();
     MissionEndingScreens::Register();
+    GUILoadingAd::Register();
+    HouseAdScreen::Register();
+    WidgetPrivacyPolicy::Register();
 }

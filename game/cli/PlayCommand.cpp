@@ -7,6 +7,7 @@
 #include "game/cli/CommandArgs.h"
 #include "game/cli/DriveOutput.h"
 #include "game/cli/DriveSession.h"
+#include "game/cli/SdlDesktopServices.h"
 
 #include "BuildConfig.h"
 #include "engine/app/HeadlessRunner.h"
@@ -31,6 +32,7 @@
 #include "game/host/AndroidPlugin.h"
 #include "game/host/DesktopHost.h"
 #include "game/input/InputManager.h"
+#include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/WidgetExit.h"
 #include "game/net/PacketManager.h"
@@ -40,6 +42,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -47,6 +50,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: motocircuit [play] [--headless] [--drive] [--seconds S] [--debug LEVEL] [--screenshot FILE.png]\n"
+    "       [--store CafeBazaar|Myket|GooglePlay]\n"
     "Starts the game on the built-in database (or the device copy) in a window, until the\n"
     "window is closed (or --seconds S). --headless runs the start with no window, frames back\n"
     "to back, up to the home menu (--seconds: at most, default 10) and prints where it got.\n"
@@ -57,7 +61,17 @@ constexpr const char* Usage =
     "--drive: the game is played from commands on standard input, one JSON object a line\n"
     "({\"do\":\"state\"}, {\"do\":\"tap\",\"name\":\"btnRace\"}, ...), each answered by one JSON line on\n"
     "standard output (logs go to standard error); headless, or in the window (screenshots).\n"
-    "The end of the input or {\"do\":\"quit\"} quits as a player does, everything saved.\n";
+    "The end of the input or {\"do\":\"quit\"} quits as a player does, everything saved.\n"
+    "--store: play as the build for that store (and so its region) instead of the built-in one.\n";
+
+// The stores this build carries a record of.
+bool PlayableStore(const std::string& name) {
+    const auto store = EnumStoreFromName(name);
+    for (const AppStore& record : AppStore::BuildRecords())
+        if (store && record.EnumStore == *store)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -66,6 +80,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     double debug = 0;
     bool headless = false, secondsGiven = false, drive = false;
     std::string screenshot;
+    std::optional<EnumStores> store;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -81,6 +96,8 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                    seconds > 0) {
             secondsGiven = true;
             ++i;
+        } else if (a == "--store" && i + 1 < args.size() && PlayableStore(args[i + 1])) {
+            store = EnumStoreFromName(args[++i]);
         } else if (a == "--debug" && i + 1 < args.size() && ParseNumber(args[i + 1], debug) && debug >= 0 &&
                    debug <= 2) {
             ++i;
@@ -90,8 +107,17 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
         }
     }
 
+    if (store)
+        GameDic::EnumStoreSet = *store;
+
     InstallGameScreens();
-    DesktopHost host;
+    SdlDesktopServices services;
+    // The host's exit and forced-upgrade dialogs end the game as the exit popup does.
+    services.OnQuit = [] {
+        if (WidgetExit::QuitApplication)
+            WidgetExit::QuitApplication();
+    };
+    DesktopHost host(services);
     AndroidPlugin::MainActivity = &host;
     LocalAnalyticsLog analytics;
     AnalyticsPlatform::Current = &analytics;
@@ -120,6 +146,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                 InstallRaceLooks(world, view->audioOpen());
                 engine::Window& window = view->window();
                 WidgetExit::QuitApplication = [&window] { window.input().RequestQuit(); };
+                services.HasWindow = !drive; // a driven game must never wait on a dialog
             } else {
                 RemoveGarageLooks();
                 io.err << "play: no window (" << error << "); running without one\n";
@@ -140,6 +167,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                 io.err << "play: could not write " << screenshot << "\n";
                 exitCode = ExitCode::Error;
             }
+            services.HasWindow = false;
             view.reset();
             RemoveGarageLooks();
         } else if (view) {
@@ -149,6 +177,7 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
                 exitCode = ExitCode::Error;
             }
             WidgetExit::QuitApplication = nullptr;
+            services.HasWindow = false;
             view.reset();
             RemoveGarageLooks();
         } else {
@@ -173,7 +202,12 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
             if (home && ServerManager::ServerEnabled)
                 runUntil([] { return PacketManager::PacketQueue.empty(); });
 
-            if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
+            if (quit) {
+                // Without a window only a host dialog ends the run (a locked account, a forced
+                // upgrade).
+                io.err << "play: the game was ended by a host dialog (see the log above)\n";
+                exitCode = ExitCode::Error;
+            } else if (ServerManager::Me && ServerManager::Me->FatalDatabaseError) {
                 io.err << "play: no game database could be loaded (see the log above)\n";
                 exitCode = ExitCode::Error;
             } else if (!home || !GameManager::Client) {
@@ -199,5 +233,6 @@ int RunPlayCommand(const CommandArgs& args, CommandIO io) {
     engine::Prefs::Flush();
     AnalyticsPlatform::Current = nullptr;
     AndroidPlugin::MainActivity = nullptr;
+    AndroidPlugin::Reset();
     return exitCode;
 }

@@ -33,8 +33,8 @@
 #include "game/profile/GameClient.h"
 #include "game/profile/LevelUpGoldOwed.h"
 #include "game/ride/Bike.h"
-#include "game/screens/missions/WidgetLoadMission.h"
 #include "game/screens/missions/MissionEndingScreens.h"
+#include "game/screens/missions/WidgetLoadMission.h"
 #include "game/screens/missions/WidgetMissionEnding.h"
 
 #include <algorithm>

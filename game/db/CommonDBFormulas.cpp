@@ -44,8 +44,8 @@ int CommonDB::ScoreToLevel(int score) {
         return 0;
     // The integer part of 0.5 + sqrt(100 × score + 625) / 50, first estimated in double and then
     // corrected in integers so that every threshold lands exactly on its level.
-    std::int64_t level =
-        static_cast<std::int64_t>(0.5 + std::sqrt(100.0 * static_cast<double>(score) + 625.0) / 50.0);
+    std::int64_t level = static_cast<std::int64_t>(
+        std::floor(0.5 + std::sqrt(100.0 * static_cast<double>(score) + 625.0) / 50.0));
     if (level < 1)
         level = 1;
     while (level > 1 && ExactLevelToScore(level) > score)

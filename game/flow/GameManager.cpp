@@ -16,9 +16,12 @@
 #include "game/flow/MainBaseManager.h"
 #include "game/flow/MainObject.h"
 #include "game/host/AndroidPlugin.h"
+#include "game/houseads/HouseAdLoader.h"
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/GUITopContainer.h"
+#include "game/net/NetLog.h"
+#include "game/net/NetUI.h"
 #include "game/net/PacketManager.h"
 #include "game/net/StartMessage.h"
 #include "game/profile/GameClient.h"
@@ -47,6 +50,7 @@ void GameManager::OnDestroy() {
 void GameManager::ResetStatics() {
     if (Me && ZorvanDebug::GameManagerDebugMode == &Me->DebugMode)
         ZorvanDebug::GameManagerDebugMode = nullptr;
+    ZorvanDebug::LogFileEnabled = false;
     Me = nullptr;
     AllDataGatheredFromServer = false;
     IsOnSplashScreen = true;
@@ -63,24 +67,63 @@ void GameManager::ResetStatics() {
     CommonDB::PlayerTrophy = [] { return 0; };
     BikeRace::GameTables = nullptr;
     PacketManager::OnClientRestored = nullptr;
+    VideoADManager::OnReward = nullptr;
 }
 
 void GameManager::InstallLowerTierHooks() {
     BikeRace::GameTables = []() -> const BikesIGDB* { return Me ? &Me->IGDB : nullptr; };
+    // A restored profile is shown at once; the start's finishing step (sessions counted, the
+    // garage loaded) has run already and is not run a second time.
     PacketManager::OnClientRestored = [] {
-        if (Me)
-            Me->MainClientLoadFinished();
+        if (Me && GUIManager::Me)
+            GUIManager::Me->UpdateClientInfo();
     };
     // The start events keep their own manager, made when the first list arrives.
     PacketManager::OnEventsLoaded = &EventManager::Load;
+    // A watched video's grant; the doubled prize is the one captured with the request.
+    VideoADManager::OnReward = [](const AdRequest& request) {
+        PacketManager::ShopAdReward(request.Reason, request.Reason == ADReason::X2Reward ? request.Prize : 0);
+        if (request.Reason == ADReason::X2Reward && NetUI::PlayGathered)
+            NetUI::PlayGathered();
+    };
+    InstallHostHooks();
+}
+
+void GameManager::InstallHostHooks() {
+    // The host's dialogs and pages: the store of this build, the database's ids and the
+    // dictionary's captions (a key without a translation shows the key, never a blank button).
+    AndroidPlugin::StoreName = [] { return std::string(EnumStoreName(GameDic::Store.EnumStore)); };
+    AndroidPlugin::BundleID = [] { return CommonDB::BundleID; };
+    AndroidPlugin::Text = [](const char* key) {
+        const auto dic = DicFromName(key);
+        std::string text = dic ? GameDic::tr(*dic) : std::string();
+        if (text.empty() || text.front() == '%')
+            return HostFallbackText(key);
+        return text;
+    };
+    AndroidPlugin::TelegramChannelID = [] { return CommonDB::TelegramChannelID; };
+    AndroidPlugin::TelegramSupportID = [] { return CommonDB::TelegramSupportID; };
+    AndroidPlugin::InstagramID = [] { return CommonDB::InstagramID; };
+    AndroidPlugin::AddTag = [](const std::string& tag, int amount) { ZorvanAnalytics::AddTag(tag, amount); };
+    AndroidPlugin::LogMessage = [](const std::string& message) { ZorvanDebug::Log(message); };
+}
+
+std::string GameManager::HostFallbackText(std::string_view key) {
+    if (key == "sys_upgrade")
+        return "Upgrade";
+    if (key == "sys_continue")
+        return "Continue";
+    return "OK";
 }
 
 void GameManager::InstallDatabaseHooks() {
     CommonDB::AppBuildNumber = [this] { return Version; };
     CommonDB::OnForceUpgrade = [] { StartMessage::Show(START_MSG::ForceUpgrade); };
     CommonDB::OnDebugSwitches = [this] {
-        // The level is only ever raised during a run.
-        if (DebugMode < DebugMODE::DefaultDebug)
+        // The level is only ever raised during a run, and never for a build the stores have
+        // (one not newer than the release): a database from the server must not make every
+        // player's game show its log.
+        if (DebugMode < DebugMODE::DefaultDebug && Version > CommonDB::ReleaseVersion)
             DebugMode = DebugMODE::DefaultDebug;
         if (AdManager)
             AdManager->TestADUnits = true;
@@ -91,6 +134,7 @@ void GameManager::InstallDatabaseHooks() {
 void GameManager::Init() {
     Me = this;
     ZorvanDebug::GameManagerDebugMode = &DebugMode;
+    ZorvanDebug::LogFileEnabled = true;
     InstallDatabaseHooks();
     InstallLowerTierHooks();
     GameDic::Init();
@@ -144,7 +188,8 @@ void GameManager::Start() {
 void GameManager::QueueFirstProfileRequest(bool hadClientId) {
     const std::string clientId = GameClient::MainId();
     if (hadClientId && clientId != "-") {
-        ZorvanDebug::Log("Client : " + clientId);
+        // The id is a bearer credential for the profile: never in the log.
+        ZorvanDebug::Log(std::string("Client : ") + NetLog::Mask);
         if (Client->StoredProfileUnreadable) {
             // The device copy is lost; fetch the server's before anything is pushed,
             // so the server's copy is never replaced by defaults.
@@ -199,7 +244,9 @@ void GameManager::MainClientLoadFinished() {
         GUIManager::Me->UpdateClientInfo();
     ZorvanAnalytics::Initialize();
     if (AdManager)
-        AdManager->SetupADSystems();
+        AdManager->InitADSystems();
+    if (HouseAdLoader::Me)
+        HouseAdLoader::Me->Load();
     ZorvanAnalytics::AddTag("sessions", 1);
     ZorvanAnalytics::SetTag("version", Version);
     ZorvanAnalytics::SetTag("store", AndroidPlugin::StoreName());
@@ -243,6 +290,8 @@ bool GameManager::LoadMission(MissionManager::Mission_KIND missionKind, int miss
 }
 
 void GameManager::Update() {
+    // The host's answers that were put off to this frame.
+    AndroidPlugin::Update();
     GUIManager* gui = GUIManager::Me;
     if (!gui)
         return;

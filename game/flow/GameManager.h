@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GameClient;
@@ -71,6 +72,8 @@ public:
 
     // Clears the process-wide state (a fresh start; tests).
     static void ResetStatics();
+    // The caption of a host dialog's button when the dictionary has no text for it.
+    static std::string HostFallbackText(std::string_view key);
 
 protected:
     void Awake() override;
@@ -83,4 +86,5 @@ private:
     void InstallDatabaseHooks();
     // The hooks through which the ride and the requests below reach this manager.
     static void InstallLowerTierHooks();
+    static void InstallHostHooks();
 };

@@ -11,6 +11,7 @@
 #include "game/flow/Loading.h"
 #include "game/flow/MainBaseManager.h"
 #include "game/flow/MainObject.h"
+#include "game/houseads/HouseAdLoader.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/GameColors.h"
 #include "game/mission/MissionManager.h"
@@ -57,6 +58,10 @@ void RegisterGameScenes(engine::World& world, const GameSetup& setup) {
 
         ads.AddComponent<MainObject>(MainObject::KIND::Generic);
         manager.AdManager = &ads.AddComponent<VideoADManager>();
+        // House ads are this build's ad network, unless one was chosen before (a scripted one).
+        auto& houseAds = ads.AddComponent<HouseAdLoader>();
+        if (!VideoADManager::Network)
+            VideoADManager::Network = houseAds.Network;
     });
 
     scenes.RegisterScene("Main Base", [](engine::SceneLoadContext& ctx) {

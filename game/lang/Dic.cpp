@@ -68,6 +68,7 @@ constexpr std::array<std::string_view, DicCount> kNames = {
     "spr_player",
     "spr_opp",
     "special_prize",
+    "too_many_attempts",
 };
 } // namespace
 

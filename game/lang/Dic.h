@@ -70,9 +70,11 @@ enum class Dic {
     spr_player = 61,
     spr_opp = 62,
     special_prize = 63,
+    // The server refuses for a while after too many attempts (restore codes).
+    too_many_attempts = 64,
 };
 
-inline constexpr int DicCount = 64;
+inline constexpr int DicCount = 65;
 
 // The key's name ("sys_ok"); empty for a value out of range.
 std::string_view DicName(Dic key);

@@ -4,7 +4,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/cameras/MainBaseCamera.h"
 #include "game/input/GUIFreeTouch.h"
@@ -222,13 +221,7 @@ void GUIManager::ShowPopupMessage(POPUP popupMessage, const std::string& seriali
     GUIManager* me = Me;
     if (!me)
         return;
-    // The privacy consent comes first in the World region: a video reward is only offered after
-    // the player has answered it (either way).
-    if (popupMessage == POPUP::VideoReward && GameDic::Store.Region == MarketRegion::World &&
-        ZorvanAnalytics::GetTag<int>("gdpr_consent", -1) == -1) {
-        ShowPopupMessage(POPUP::PrivacyPolicy, "shop");
-        return;
-    }
+    // The privacy consent is asked by the ad manager, before the first ad of any kind, not here.
     ZorvanDebug::Log(std::string("Popup: ") + PopupName(popupMessage), DebugMODE::ExtendedDebug);
     me->PopupHistory.push_back(popupMessage);
     for (PopupStruct& row : me->PopupStructs) {

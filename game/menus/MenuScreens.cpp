@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace MenuScreens {
 
@@ -17,6 +18,11 @@ std::map<SECTION, std::shared_ptr<const Builder>>& Sections() {
 std::map<POPUP, std::shared_ptr<const Builder>>& Popups() {
     static std::map<POPUP, std::shared_ptr<const Builder>> popups;
     return popups;
+}
+
+std::vector<std::pair<std::string, std::shared_ptr<const Builder>>>& Overlays() {
+    static std::vector<std::pair<std::string, std::shared_ptr<const Builder>>> overlays;
+    return overlays;
 }
 
 } // namespace
@@ -42,6 +48,20 @@ void SetPopup(POPUP popup, Builder build) {
         Popups().erase(popup);
 }
 
+void SetOverlay(const std::string& name, Builder build) {
+    auto& overlays = Overlays();
+    std::erase_if(overlays, [&name](const auto& row) { return row.first == name; });
+    if (build)
+        overlays.emplace_back(name, std::make_shared<const Builder>(std::move(build)));
+}
+
+std::vector<const Builder*> OverlayBuilders() {
+    std::vector<const Builder*> builders;
+    for (const auto& row : Overlays())
+        builders.push_back(row.second.get());
+    return builders;
+}
+
 const Builder* SectionBuilder(SECTION section) {
     const auto it = Sections().find(section);
     return it == Sections().end() ? nullptr : it->second.get();
@@ -55,6 +75,7 @@ const Builder* PopupBuilder(POPUP popup) {
 void Clear() {
     Sections().clear();
     Popups().clear();
+    Overlays().clear();
 }
 
 } // namespace MenuScreens

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 class MenuWidget;
 
@@ -28,10 +30,15 @@ void SetSection(SECTION section, Builder build);
 // One screen shared by several sections (built once, the same widget in each row).
 void SetSections(std::initializer_list<SECTION> sections, Builder build);
 void SetPopup(POPUP popup, Builder build);
+// A screen in no table, above the popups (the ad waiting screen): built with the others, in the
+// order added, and hidden until it shows itself. A later call with the same name replaces it.
+void SetOverlay(const std::string& name, Builder build);
 
 // The installed builder, or nullptr.
 const Builder* SectionBuilder(SECTION section);
 const Builder* PopupBuilder(POPUP popup);
+// The installed overlay builders, in the order added.
+std::vector<const Builder*> OverlayBuilders();
 // Forgets every builder (tests, a fresh start).
 void Clear();
 

@@ -181,6 +181,12 @@ void Build(GUIManager& gui) {
         gui.PopupStructs.push_back({PopupName(popup), popup, widget, POPUP::None});
     }
 
+    // Overlays: screens in no table, hidden until they show themselves.
+    for (const MenuScreens::Builder* build : MenuScreens::OverlayBuilders()) {
+        if (MenuWidget* overlay = (*build)(root))
+            StartHidden(*overlay);
+    }
+
     // The chrome, hidden until the garage has loaded.
     auto& border = Screen<FadingWidget>(root, "topborder");
     auto& top = Screen<GUITopContainer>(root, "top");

@@ -43,7 +43,7 @@ void AddMeshCollider(engine::GameObject* object) {
 
 } // namespace
 
-void BuildRaceScene(engine::SceneLoadContext& ctx, std::shared_ptr<const BakedTrack> track) {
+void BuildRaceScene(engine::SceneLoadContext& ctx, const std::shared_ptr<const BakedTrack>& track) {
     TrackScene scene = BuildTrack(ctx, track);
 
     // The lap checkpoints: a trigger box across the corridor on each placement.

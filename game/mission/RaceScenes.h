@@ -21,4 +21,4 @@ void RegisterRaceScenes(engine::World& world);
 std::shared_ptr<const BakedTrack> BakedRaceTrack(int sceneNo);
 
 // Builds a race scene of `track` into a loading scene (the work is spread over frames).
-void BuildRaceScene(engine::SceneLoadContext& ctx, std::shared_ptr<const BakedTrack> track);
+void BuildRaceScene(engine::SceneLoadContext& ctx, const std::shared_ptr<const BakedTrack>& track);

@@ -28,6 +28,10 @@ struct Packet {
     PacketCallback Callback;
     // A failed exchange leaves the request at the head to be sent again.
     bool Retry = false;
+    // An answer the server gives on purpose with a status other than 200 (429: too many
+    // attempts): returns true when it has told the player, and the request ends there, without
+    // the no-connection panel and without calling Callback.
+    std::function<bool(int code, const std::string& body)> OnRefused;
     // Set by the queue: tells this request's answers from those of requests already gone.
     std::uint64_t Serial = 0;
 

@@ -110,6 +110,11 @@ void PacketManager::Complete(std::uint64_t serial, int code, const std::string& 
             done.Callback(body);
         return;
     }
+    if (head.OnRefused && code != 0 && head.OnRefused(code, body)) {
+        ZorvanDebug::LogWarning("code[" + std::to_string(code) + "] refused: " + NetLog::RedactUrl(head.Url));
+        RemoveHead();
+        return;
+    }
     Fail(head, code, body);
     if (head.Retry)
         return; // stays at the head, sent again when Timer runs out
@@ -120,14 +125,15 @@ void PacketManager::Complete(std::uint64_t serial, int code, const std::string& 
 }
 
 void PacketManager::Fail(Packet& head, int code, const std::string& body) {
-    if (ZorvanDebug::IsEnabled(DebugMODE::DefaultDebug)) {
+    if (ZorvanDebug::IsEnabled(DebugMODE::DefaultDebug))
         ZorvanDebug::Log("Is User Offline? " + head.Kind + ":" + NetLog::RedactUrl(head.Url) + " " +
-                             head.ExtraInfo.value_or("") + " " + PacketTypeName(head.PType),
+                             NetLog::RedactUrl(head.ExtraInfo.value_or("")) + " " +
+                             PacketTypeName(head.PType),
                          DebugMODE::DefaultDebug);
-        ZorvanDebug::LogError("code[" + std::to_string(code) + "] ReqUrl: " + NetLog::RedactUrl(head.Url) +
-                                  "\n" + NetLog::RedactText(body) + "\n",
-                              DebugMODE::DefaultDebug);
-    }
+    // Errors reach the log whatever the level.
+    ZorvanDebug::LogError("code[" + std::to_string(code) + "] ReqUrl: " + NetLog::RedactUrl(head.Url) + "\n" +
+                              NetLog::RedactText(body) + "\n",
+                          DebugMODE::DefaultDebug);
     if (head.PType == PacketType::Online && NoConnection)
         NoConnection->Show();
 }

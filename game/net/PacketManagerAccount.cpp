@@ -9,6 +9,7 @@
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/menus/GUIManager.h"
+#include "game/net/AccountInput.h"
 #include "game/net/NetUI.h"
 #include "game/net/StartMessage.h"
 #include "game/profile/GameClient.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -27,23 +29,6 @@ std::optional<long long> ParseDecimal(std::string_view text) {
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
     return value;
-}
-
-// Removes the Unicode direction marks the text shaper adds for display.
-std::string StripDirectionMarks(const std::string& text) {
-    static const char* const marks[] = {
-        "\xE2\x80\x8E", "\xE2\x80\x8F",                                                 // LRM, RLM
-        "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE", // LRE..RLO
-        "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",                 // LRI..PDI
-        "\xD8\x9C",                                                                     // ALM
-    };
-    std::string out = text;
-    for (const char* mark : marks) {
-        const std::string m(mark);
-        for (auto at = out.find(m); at != std::string::npos; at = out.find(m, at))
-            out.erase(at, m.size());
-    }
-    return out;
 }
 
 // A member of the later answer: a JSON text inside a string, or an object as it is.
@@ -155,7 +140,7 @@ void PacketManager::ClientRestore(int client_no, std::uint64_t password) {
         NetUI::Toast(Dic::inv_my_code);
         return;
     }
-    AddPacket(Packet(
+    Packet restore(
         "PUT", PacketType::Online, "client_restore/" + std::to_string(client_no) + "/" + saveCode,
         std::nullopt, nlohmann::ordered_json::object(),
         [](const std::optional<std::string>& answer) {
@@ -163,6 +148,10 @@ void PacketManager::ClientRestore(int client_no, std::uint64_t password) {
                 return; // the no-connection panel has shown
             if (*answer == "none") {
                 NetUI::Toast(Dic::inv_incorrect_id);
+                return;
+            }
+            if (*answer == "locked") {
+                NetUI::Toast(Dic::account_locked);
                 return;
             }
             common::FlatStringMap record;
@@ -214,14 +203,27 @@ void PacketManager::ClientRestore(int client_no, std::uint64_t password) {
             NetUI::Back();
             NetUI::Toast(Dic::restart_to_take_effect);
         },
-        false));
+        false);
+    // The server's attempt limit is not a lost connection: say so.
+    restore.OnRefused = [](int code, const std::string&) {
+        if (code != 429)
+            return false;
+        NetUI::Toast(Dic::too_many_attempts);
+        return true;
+    };
+    AddPacket(std::move(restore));
 }
 
 void PacketManager::ClientChangeName(const std::string& newName) {
     if (!GameState::Client)
         return;
-    // No record separators in a name, and no display-only direction marks.
-    GameState::Client->name = StripDirectionMarks(GUIManager::Unmark(newName));
+    // The name as stored: no display-only marks, no surrounding blanks, within the server's
+    // bounds. Anything else is refused here rather than by the server.
+    if (!AccountInput::IsValidName(newName)) {
+        ZorvanDebug::LogWarning("Name refused: it must have 1 to 20 characters");
+        return;
+    }
+    GameState::Client->name = AccountInput::NameInput(newName);
     if (GUIManager::Me)
         GUIManager::Me->UpdateClientInfo();
     ClientUpdate(std::vector<std::string>{"name"});
@@ -231,7 +233,7 @@ void PacketManager::ClientChangeName(const std::string& newName) {
 void PacketManager::ClientLoad(const std::string& clientId, GameClient* loadedClient, PacketCallback func) {
     AddPacket(Packet(
         "GET", PacketType::Online, "client_id/" + clientId, std::nullopt, std::nullopt,
-        [loadedClient, func](const std::optional<std::string>& answer) {
+        [loadedClient, func = std::move(func)](const std::optional<std::string>& answer) {
             if (answer && answer->rfind("locked", 0) == 0) {
                 if (func)
                     func(answer);
@@ -291,8 +293,11 @@ void PacketManager::ClientLaterUpdate() {
                 }
                 // Each entry on its own: a malformed one is skipped (and logged), the rest apply.
                 GameClient& client = *GameState::Client;
-                const bool changed = LaterCalc(set.is_string() ? set.get<std::string>() : set.dump(), false) |
-                                     LaterCalc(add.is_string() ? add.get<std::string>() : add.dump(), true);
+                const bool setChanged =
+                    LaterCalc(set.is_string() ? set.get<std::string>() : set.dump(), false);
+                const bool addChanged =
+                    LaterCalc(add.is_string() ? add.get<std::string>() : add.dump(), true);
+                const bool changed = setChanged || addChanged;
                 if (changed)
                     client.UpdateLocalClient();
                 LaterSupport(support.is_string() ? support.get<std::string>() : std::string());

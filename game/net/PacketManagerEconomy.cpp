@@ -3,10 +3,11 @@
 // with a partial update. The callers check balances; these operations do not.
 #include "game/net/PacketManager.h"
 
+#include "game/ads/ADReason.h"
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/db/CommonDB.h"
-#include "game/net/ADReason.h"
+#include "game/net/AccountInput.h"
 #include "game/net/NetUI.h"
 #include "game/profile/GameClient.h"
 #include "game/state/GameState.h"
@@ -202,7 +203,12 @@ void PacketManager::ShopGiftRedeem(const std::string& giftcode) {
     GameClient* client = GameState::Client.get();
     if (!client)
         return;
-    const std::string code = Lower(giftcode);
+    const std::string code = Lower(AccountInput::CleanCode(giftcode));
+    // "none" is the database's word for no campaign running: it is never a code.
+    if (!AccountInput::IsRedeemableGiftCode(code)) {
+        NetUI::Toast(Dic::gift_incorrect);
+        return;
+    }
     if (code == Lower(client->gift_code)) {
         NetUI::Toast(Dic::gift_used);
         return;

@@ -11,6 +11,7 @@
 #include "game/host/AndroidPlugin.h"
 #include "game/lang/GameDic.h"
 #include "game/net/NetLog.h"
+#include "game/net/RemoteConfigManager.h"
 #include "game/state/GameState.h"
 
 #include <cctype>
@@ -363,7 +364,7 @@ std::string ServerManager::ChooseDatabaseName() const {
         return DebugDBName;
     std::string name;
     try {
-        name = RemoteDbName ? RemoteDbName() : std::string(DefaultDBName);
+        name = RemoteDbName ? RemoteDbName() : RemoteConfigManager::GetString("db_name");
         ZorvanDebug::Log("CommonDB Remote file: " + name);
     } catch (const std::exception& e) {
         ZorvanDebug::Log(std::string("Unable to Fetch CommonDB ") + e.what());
@@ -429,6 +430,16 @@ engine::Routine ServerManager::RefreshIPAdress() {
         }
         UseStoredAddress();
 
+        // The remote settings come before the database they name; a slow server costs the start
+        // at most the fetch's short time-out.
+        RemoteConfigManager::LoadCached();
+        {
+            bool done = false;
+            RemoteConfigManager::Fetch([&done](RemoteConfigManager::FetchStatus) { done = true; });
+            engine::WaitUntil wait{[&done] { return done; }};
+            co_await std::move(wait);
+        }
+
         ZorvanDebug::Log("Getting Server Time...");
         co_await GetServerTime();
         co_await engine::NextFrame{};
@@ -441,6 +452,7 @@ engine::Routine ServerManager::RefreshIPAdress() {
             co_await DownloadTextFile(fileName, localPath, nullptr);
         }
     } else {
+        RemoteConfigManager::LoadCached();
         co_await engine::NextFrame{};
     }
     ZorvanDebug::Log("Init Dic File...");

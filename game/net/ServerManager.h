@@ -75,8 +75,8 @@ public:
     static inline std::optional<ServerSettings> SettingsOverride;
     static void ApplySettings(const ServerSettings& settings);
 
-    // The remote setting "db_name" (remote configuration); may throw.
-    static inline std::function<std::string()> RemoteDbName = [] { return std::string("CommonDB.info"); };
+    // The remote setting "db_name"; may throw. Empty: the activated value of RemoteConfigManager.
+    static inline std::function<std::string()> RemoteDbName;
     // Loads the current language from its dictionary files once they are up to date.
     static inline std::function<void()> InitDictionary;
 

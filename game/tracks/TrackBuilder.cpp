@@ -34,7 +34,7 @@ engine::GameObject* MeshObject(const Create& create, const std::shared_ptr<const
     return &go;
 }
 
-TrackScene Build(const Create& create, std::shared_ptr<const BakedTrack> track) {
+TrackScene Build(const Create& create, const std::shared_ptr<const BakedTrack>& track) {
     TrackScene out;
     const BakedTrack& t = *track;
 
@@ -144,15 +144,15 @@ void TrackIntroAnimation::Update() {
     transform().SetPositionAndRotation(p, q);
 }
 
-TrackScene BuildTrack(engine::SceneLoadContext& ctx, std::shared_ptr<const BakedTrack> track) {
+TrackScene BuildTrack(engine::SceneLoadContext& ctx, const std::shared_ptr<const BakedTrack>& track) {
     return Build(
         [&](std::string name, engine::GameObject* parent) -> engine::GameObject& {
             return ctx.CreateObject(std::move(name), parent);
         },
-        std::move(track));
+        track);
 }
 
-TrackScene BuildTrack(engine::World& world, std::shared_ptr<const BakedTrack> track) {
+TrackScene BuildTrack(engine::World& world, const std::shared_ptr<const BakedTrack>& track) {
     engine::GameObject* root = nullptr;
     TrackScene out = Build(
         [&](std::string name, engine::GameObject* parent) -> engine::GameObject& {
@@ -165,7 +165,7 @@ TrackScene BuildTrack(engine::World& world, std::shared_ptr<const BakedTrack> tr
             }
             return go;
         },
-        std::move(track));
+        track);
     root->SetActive(true);
     return out;
 }

@@ -84,6 +84,6 @@ struct TrackScene {
 };
 
 // Into a loading scene (a scene builder): the objects wake when the scene activates.
-TrackScene BuildTrack(engine::SceneLoadContext& ctx, std::shared_ptr<const BakedTrack> track);
+TrackScene BuildTrack(engine::SceneLoadContext& ctx, const std::shared_ptr<const BakedTrack>& track);
 // Into the world's active scene, awake at once (tests, tools).
-TrackScene BuildTrack(engine::World& world, std::shared_ptr<const BakedTrack> track);
+TrackScene BuildTrack(engine::World& world, const std::shared_ptr<const BakedTrack>& track);

@@ -17,7 +17,6 @@ namespace {
 
 constexpr float kRoom = 12.0f;  // half size of the floor, metres
 constexpr float kHeight = 6.5f; // ceiling
-constexpr float kStandTop = 0.25f;
 
 void Room(MeshBuilder& b) {
     // Floor: dark tiles with light joints.

@@ -23,9 +23,11 @@ struct Canvas {
         if (x < 0 || y < 0 || x >= w || y >= h)
             return;
         std::uint8_t* p = &px[(y * w + x) * 4];
+        // NOLINTBEGIN(bugprone-incorrect-roundings): clamped to 0..255, never negative
         p[0] = static_cast<std::uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
         p[1] = static_cast<std::uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
         p[2] = static_cast<std::uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
+        // NOLINTEND(bugprone-incorrect-roundings)
         p[3] = 255;
     }
     // Rows counted from the top of the picture.

@@ -1,6 +1,7 @@
 #include "server/admin/AdminCommands.h"
 
 #include "common/InviteCode.h"
+#include "server/admin/AdminHouseAds.h"
 #include "server/config/ServerConfig.h"
 #include "server/domain/Accounts.h"
 #include "server/domain/FileStore.h"
@@ -172,6 +173,8 @@ int Seed(SqliteConnection& conn, const std::vector<std::string>& args, AdminIO& 
 }
 
 int Publish(Session& s, const std::vector<std::string>& args, AdminIO& io) {
+    if (args.size() == 2 && args[1] == "--ads")
+        return PublishHouseAds(*s.conn, s.config.dataDir / "files", args[0], io);
     std::string file, name;
     int check = -1; // -1 by name, 0 never, 1 always
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -242,6 +245,8 @@ std::string AdminUsage() {
            "  publish FILE [--name NAME] [--db|--no-check]\n"
            "                                  serve FILE under files/NAME; database documents\n"
            "                                  (CommonDB*.info, or --db) must load in the game's checker\n"
+           "  publish MANIFEST --ads          serve a house-ads manifest and its creatives\n"
+           "  ads                             impressions, completions and clicks per house ad\n"
            "  top [N]                         the first N rows of the leaderboard (default 10)\n"
            "  seed N [--ids FILE]             add N generated players (load tests)\n";
 }
@@ -388,6 +393,8 @@ int RunAdmin(const std::vector<std::string>& args, const std::string& selfExe, A
         }
         if (command == "seed")
             return Seed(conn, rest, io);
+        if (command == "ads" && rest.empty())
+            return ShowHouseAds(conn, io);
     } catch (const std::invalid_argument& e) {
         io.err << "admin " << command << ": " << e.what() << "\n";
         return Error;

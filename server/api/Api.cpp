@@ -2,6 +2,7 @@
 
 #include "server/config/ServerConfig.h"
 #include "server/domain/GameService.h"
+#include "server/domain/HouseAds.h"
 
 #include "server/store/Sqlite.h"
 
@@ -50,7 +51,8 @@ HttpResponse Status(int status, const char* text) {
 
 } // namespace
 
-Api::Api(GameService& service, const ServerConfig& config) : service_(service), config_(config) {}
+Api::Api(GameService& service, const ServerConfig& config, HouseAdService* houseAds)
+    : service_(service), config_(config), houseAds_(houseAds) {}
 
 std::string Api::Redact(std::string_view path) {
     std::string out;
@@ -204,6 +206,11 @@ HttpResponse Api::Dispatch(const HttpRequest& request) {
         if (auto bad = only(get))
             return *bad;
         return ToHttp(service_.LeaderBoard(arg(0), arg(1), std::string(arg(2))));
+    }
+    if (what == "house_ad" && args == 2 && houseAds_) {
+        if (auto bad = only(put))
+            return *bad;
+        return ToHttp(houseAds_->Event(arg(0), arg(1), request.remote));
     }
     return Status(404, "not found");
 }

@@ -13,6 +13,7 @@
 //   PUT  /api/{project}/client_inv/{no}/{gold}[&id=]  redeem an invite
 //   PUT  /api/{project}/game_over                     race result for the ranking
 //   GET  /api/{project}/leader_board/{board}/{count}/{id}
+//   PUT  /api/{project}/house_ad/{id}/{event}         a house ad's impression, completion or click
 #pragma once
 
 #include "server/http/HttpServer.h"
@@ -25,11 +26,12 @@
 namespace server {
 
 class GameService;
+class HouseAdService;
 struct ServerConfig;
 
 class Api {
 public:
-    Api(GameService& service, const ServerConfig& config);
+    Api(GameService& service, const ServerConfig& config, HouseAdService* houseAds = nullptr);
 
     // A write the store cannot make (full disk, read-only, I/O error) is answered 503
     // with a short reason, and the reason is logged (at most one line a second).
@@ -48,6 +50,7 @@ private:
 
     GameService& service_;
     const ServerConfig& config_;
+    HouseAdService* houseAds_;
     std::atomic<std::int64_t> lastStoreErrorLog_{-1}; // the second of the last store failure logged
 };
 

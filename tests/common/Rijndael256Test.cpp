@@ -2,7 +2,9 @@
 #include "common/Cipher.h"
 
 #include <gtest/gtest.h>
+#if MC_HAVE_MCRYPT
 #include <mcrypt.h>
+#endif
 
 #include <array>
 #include <cstdint>
@@ -31,6 +33,7 @@ template <std::size_t N> std::array<std::uint8_t, N> Counting(std::uint8_t first
     return a;
 }
 
+#if MC_HAVE_MCRYPT
 // CBC over already padded text with libmcrypt.
 std::string OracleCbc(const std::array<std::uint8_t, 32>& key, const std::array<std::uint8_t, 32>& iv,
                       std::string padded) {
@@ -44,6 +47,7 @@ std::string OracleCbc(const std::array<std::uint8_t, 32>& key, const std::array<
     mcrypt_module_close(td);
     return padded;
 }
+#endif
 
 } // namespace
 
@@ -66,6 +70,7 @@ TEST(Rijndael256Test, PaddingAlwaysAddsBetweenOneAndThirtyTwoBytes) {
     }
 }
 
+#if MC_HAVE_MCRYPT
 TEST(Rijndael256Test, AgreesWithIndependentImplementationOverRandomInputs) {
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -90,6 +95,7 @@ TEST(Rijndael256Test, AgreesWithIndependentImplementationOverRandomInputs) {
         ASSERT_EQ(common::Rijndael256CbcDecrypt(key, iv, ours), plain) << "round " << round;
     }
 }
+#endif
 
 TEST(Rijndael256Test, DecryptRejectsBadLengthsAndPadding) {
     const auto key = Counting<32>(0x00);
@@ -97,7 +103,7 @@ TEST(Rijndael256Test, DecryptRejectsBadLengthsAndPadding) {
     std::string valid = common::Rijndael256CbcEncrypt(key, iv, "hello world");
 
     // Re-encipher a chosen last block so that the padding bytes are exactly what a case needs.
-    const auto withLastPlainBlock = [&](std::string block) {
+    const auto withLastPlainBlock = [&](const std::string& block) {
         std::string c = common::Rijndael256CbcEncrypt(key, iv, block); // block + 32 bytes of padding
         return c.substr(0, 32);                                        // drop the padding block
     };

@@ -202,7 +202,7 @@ TEST_F(ServerApi, LeaderboardOrdersByTrophyXpThenNumberAndRanksTies) {
     Client c(own);
     auto add = [&](const std::string& name, int trophy, int xp) {
         const Json j = Json::parse(c.Put("client", Json{{"name", name}}.dump()).body);
-        const std::string id = j.at("client_id");
+        std::string id = j.at("client_id");
         EXPECT_EQ(
             c.Put("game_over", Json{{"_id", id}, {"name", name}, {"trophy", trophy}, {"xp", xp}}.dump()).body,
             "ok");

@@ -6,7 +6,6 @@
 #include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UISprite.h"
 #include "game/ads/VideoADManager.h"
-#include "game/analytics/ZorvanAnalytics.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/db/CommonDB.h"
 #include "game/flow/GameManager.h"
@@ -87,9 +86,8 @@ void WidgetLoadMission::StartLoad() {
     const std::string field = widgetData.size() > 1 ? widgetData[1] : std::string();
     GameManager* manager = GameManager::Me;
     if (kind == "MainBase") {
-        if (VideoADManager::MissionPlayCounter >= CommonDB::IntADMissionCount &&
-            ZorvanAnalytics::GetTag<int>("gdpr_consent", -1) != -1)
-            VideoADManager::ShowInterstitial(CommonDB::IntADMissionCount);
+        // Paced by the ad manager, which also asks for consent before the first ad.
+        VideoADManager::ShowInterstitial(CommonDB::IntADMissionCount);
         if (manager)
             manager->LoadMainBase();
         else
@@ -119,5 +117,5 @@ void WidgetLoadMission::StartLoad() {
     }
     // Only campaign races that really load count towards the next interstitial.
     if (campaign)
-        ++VideoADManager::MissionPlayCounter;
+        VideoADManager::CountCampaignRace();
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIWidget.h"
+#include "game/ads/ADReason.h"
 #include "game/ads/VideoADManager.h"
 #include "game/analytics/ZorvanDebug.h"
 #include "game/audio/GameClips.h"
@@ -20,7 +21,6 @@
 #include "game/menus/MenuScreens.h"
 #include "game/menus/MenuText.h"
 #include "game/mission/MissionManager.h"
-#include "game/net/ADReason.h"
 #include "game/net/PacketManager.h"
 #include "game/profile/GameClient.h"
 #include "game/ride/Bike.h"
@@ -443,7 +443,8 @@ void WidgetMissionEnding::Btn2xReward_Clicked() {
     // Gone for this ending whatever the video's outcome.
     SetActive(btn2xReward, false);
     SetActive(btnRestart, true);
-    VideoADManager::ShowRewardVideo(ADReason::X2Reward);
+    // The prize to double is this ending's, captured now.
+    VideoADManager::ShowRewardVideo(ADReason::X2Reward, MissionPrize);
 }
 
 void WidgetMissionEnding::ShowDoubledRewardMarker() {

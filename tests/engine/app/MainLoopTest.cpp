@@ -77,7 +77,9 @@ struct StepCase {
     std::vector<int> expectedSteps; // fixed steps of the first frames
 };
 // Names the case in test listings (gtest would otherwise print its bytes).
-inline void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FixedSteps : public ::testing::TestWithParam<StepCase> {};
 

@@ -2,8 +2,8 @@
 // always one complete store that the process wrote.
 #include "engine/core/Prefs.h"
 
-#include "tests/support/TempFolder.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,12 +1,14 @@
 #include "engine/core/Prefs.h"
 
-#include "tests/support/TempFolder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "tests/support/TempFolder.h"
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
@@ -34,8 +36,7 @@ bool SameValue(const Prefs::Value& a, const Prefs::Value& b) {
     if (a.index() != b.index())
         return false;
     if (const float* x = std::get_if<float>(&a)) {
-        float y = std::get<float>(b);
-        return std::memcmp(x, &y, sizeof y) == 0;
+        return std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(std::get<float>(b));
     }
     return a == b;
 }

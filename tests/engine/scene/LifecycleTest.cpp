@@ -15,7 +15,9 @@ struct LifecycleCase {
     Trace expected;
 };
 // Names the case in test listings (gtest would otherwise print its bytes).
-inline void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const LifecycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Adds a Probe to its own object during its first Update.
 class Spawner : public engine::ComponentT<Spawner> {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/Cipher.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
 #include "game/analytics/AnalyticsPlatform.h"
 #include "game/analytics/RecordingAnalytics.h"
@@ -14,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 
 class AnalyticsFixture : public ::testing::Test {
 protected:
@@ -32,10 +33,16 @@ protected:
         AndroidPlugin::MainActivity = &host;
         debugMode = DebugMODE::DefaultDebug;
         ZorvanDebug::GameManagerDebugMode = &debugMode;
+        // The run's log file goes to the test's folder; toasts are far enough apart to pass the
+        // rate limit.
+        engine::Paths::SetPersistentDataPath(folder);
+        ZorvanDebug::Clock = [this] { return toastClock += 60.0; };
     }
 
     void TearDown() override {
         ZorvanDebug::GameManagerDebugMode = nullptr;
+        ZorvanDebug::Clock = nullptr;
+        engine::Paths::SetPersistentDataPath({});
         AndroidPlugin::MainActivity = nullptr;
         AnalyticsPlatform::Current = nullptr;
         ZorvanAnalytics::AnalyticsDic = nlohmann::ordered_json::object();
@@ -61,5 +68,6 @@ protected:
     std::filesystem::path prefsFile;
     RecordingAnalytics events;
     RecordingHost host;
+    double toastClock = 0;
     DebugMODE debugMode = DebugMODE::DefaultDebug;
 };

@@ -37,7 +37,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string PassFile(const std::string& name, const std::string& content) {
-        const std::string path = (dir_ / name).string();
+        std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }

@@ -53,7 +53,7 @@ protected:
         CommonDB::ResetToBuiltIns();
     }
     std::string File(const std::string& name, const std::string& content) {
-        const std::string path = (dir_ / name).string();
+        std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }

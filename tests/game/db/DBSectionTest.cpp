@@ -18,7 +18,9 @@ struct SectionCase {
     std::vector<std::string> rows;
 };
 // Names the case in test listings (gtest would otherwise print its bytes).
-inline void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.label; }
+inline void PrintTo(const SectionCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class DBFindSectionTest : public ::testing::TestWithParam<SectionCase> {};
 

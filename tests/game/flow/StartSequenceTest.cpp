@@ -122,6 +122,50 @@ TEST_F(FlowTest, VersionGate) {
     }
 }
 
+TEST_F(FlowTest, ADatabaseSwitchesOnlyUnreleasedBuildsIntoDebugLogging) {
+    struct Case {
+        int version;
+        const char* switches; // DebugNewerBuilds,DebugAllBuilds
+        DebugMODE level;
+    };
+    const Case cases[] = {
+        {100, "False,True", DebugMODE::NoDebug}, // the store's build, every build asked for
+        {100, "True,False", DebugMODE::NoDebug},
+        {101, "True,False", DebugMODE::DefaultDebug}, // newer than the release: a tester's build
+        {101, "False,True", DebugMODE::DefaultDebug},
+        {101, "False,False", DebugMODE::NoDebug},
+    };
+    const std::string original = database;
+    const std::string row = "Moto Circuit,com.motocircuit.game,100,100,100,True,False";
+    ASSERT_NE(original.find(row), std::string::npos);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " " + c.switches);
+        std::filesystem::remove(CommonDB::LocalPath());
+        database = original;
+        database.replace(database.find(row), row.size(),
+                         std::string("Moto Circuit,com.motocircuit.game,100,100,100,") + c.switches);
+        Start(c.version);
+        ASSERT_TRUE(RunToHome(4.0));
+        EXPECT_EQ(GameManager::Me->DebugMode, c.level);
+    }
+}
+
+TEST_F(FlowTest, TheHostsDialogsGetTheStoreAndTheDictionarysCaptions) {
+    Start();
+    ASSERT_TRUE(RunToHome());
+    EXPECT_EQ(AndroidPlugin::StoreName(), EnumStoreName(GameDic::Store.EnumStore));
+    EXPECT_EQ(AndroidPlugin::BundleID(), CommonDB::BundleID);
+    EXPECT_FALSE(AndroidPlugin::BundleID().empty());
+    for (const char* key : {"sys_ok", "sys_upgrade", "sys_continue"}) {
+        EXPECT_NE(AndroidPlugin::Text(key), key);
+        EXPECT_EQ(AndroidPlugin::Text(key), GameDic::tr(*DicFromName(key)));
+    }
+    EXPECT_EQ(AndroidPlugin::TelegramChannelID(), CommonDB::TelegramChannelID);
+    // Without a dictionary the caption is still a word, never the key.
+    GameDic::Lang = nullptr;
+    EXPECT_EQ(AndroidPlugin::Text("sys_ok"), "OK");
+}
+
 TEST_F(FlowTest, DatabaseFallsBackFromTheDeviceCopyToTheBuiltInOne) {
     // A device copy that does not decipher: the built-in copy is used and the game starts.
     { std::ofstream(m_dir / "commondb.dat") << "garbage that is not a cipher text"; }

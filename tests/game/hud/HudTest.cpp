@@ -79,7 +79,7 @@ protected:
         GameDic::ResetToBuildDefaults();
     }
     // The race order as bike indices, best first.
-    void Order(std::vector<int> order) {
+    void Order(const std::vector<int>& order) {
         mission.BikeScores.clear();
         for (int i : order)
             mission.BikeScores.push_back({mission.Bikes[static_cast<std::size_t>(i)], 0});

@@ -70,7 +70,9 @@ TEST(Dic, NamesAndPositionsAgree) {
     EXPECT_EQ(static_cast<int>(Dic::special_prize), 63);
     EXPECT_EQ(DicFromName("account_locked"), Dic::account_locked);
     EXPECT_FALSE(DicFromName("nope").has_value());
-    EXPECT_EQ(DicName(static_cast<Dic>(64)), "");
+    // Keys added after the original set take the next positions.
+    EXPECT_EQ(DicName(Dic::too_many_attempts), "too_many_attempts");
+    EXPECT_EQ(DicName(static_cast<Dic>(DicCount)), "");
 }
 
 TEST(GameDic, CodesAndStoreNames) {

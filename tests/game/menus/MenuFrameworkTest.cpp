@@ -128,33 +128,20 @@ TEST_F(MenuTest, BackOnTheMissionListReturnsToTheClassList) {
     GUIManager::MissionListBack = nullptr;
 }
 
-TEST_F(MenuTest, TheVideoRewardAsksForConsentFirstInTheWorldRegionOnly) {
-    struct Case {
-        MarketRegion region;
-        int consent; // the analytics tag; -1 unanswered
-        POPUP opened;
-        const char* data;
-    };
-    const Case cases[] = {
-        {MarketRegion::World, -1, POPUP::PrivacyPolicy, "shop"},
-        {MarketRegion::World, 0, POPUP::VideoReward, ""},
-        {MarketRegion::World, 1, POPUP::VideoReward, ""},
-        {MarketRegion::Iran, -1, POPUP::VideoReward, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.region) * 10 + c.consent);
-        GameDic::Store.Region = c.region;
+// Consent is the ad manager's to ask, before the first ad: the video-reward popup opens as asked,
+// and no answer is written for the player.
+TEST_F(MenuTest, TheVideoRewardOpensWithoutAnsweringForThePlayer) {
+    for (MarketRegion region : {MarketRegion::World, MarketRegion::Iran}) {
+        SCOPED_TRACE(static_cast<int>(region));
+        GameDic::Store.Region = region;
         ZorvanAnalytics::AnalyticsDic = nlohmann::ordered_json::object();
-        if (c.consent >= 0)
-            ZorvanAnalytics::SetTag("gdpr_consent", c.consent);
         GUIManager::ShowPopupMessage(POPUP::VideoReward, "");
-        EXPECT_EQ(GUIManager::CurrentPopupValue(), c.opened);
+        EXPECT_EQ(GUIManager::CurrentPopupValue(), POPUP::VideoReward);
         Run(1.0);
-        EXPECT_EQ(PopupWidget(c.opened)->Applied.back(), c.data);
+        EXPECT_FALSE(ZorvanAnalytics::AnalyticsDic.contains("gdpr_consent"));
         GUIManager::GoBacK();
         Run(1.0);
     }
-    ZorvanAnalytics::AnalyticsDic = nlohmann::ordered_json::object();
 }
 
 TEST_F(MenuTest, StandardMessagesToastAndOpenTheExchange) {

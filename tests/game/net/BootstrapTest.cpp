@@ -63,7 +63,7 @@ protected:
     void TearDown() override {
         FlowTest::TearDown();
         ServerManager::SettingsOverride.reset();
-        ServerManager::RemoteDbName = [] { return std::string("CommonDB.info"); };
+        ServerManager::RemoteDbName = nullptr;
         ServerManager::ResetTransport();
         server.reset();
     }
@@ -142,7 +142,8 @@ TEST_F(BootstrapTest, FirstStartFetchesEverythingAndASecondStartOnlyAsksForMarke
     EXPECT_EQ(CommonDB::ReleaseVersion, 105);
     EXPECT_EQ(Decipher(ReadFile(CommonDB::LocalPath())), served);
     EXPECT_EQ(engine::Prefs::GetString("CommonDB.info"), "v1");
-    EXPECT_EQ(FileDownloads(), (std::vector<std::string>{"Dicen.txt", "CommonDB.info"}));
+    // The remote settings are asked for first (this server has none: the defaults stay).
+    EXPECT_EQ(FileDownloads(), (std::vector<std::string>{"RemoteConfig.json", "Dicen.txt", "CommonDB.info"}));
     // The queue then reaches the same server.
     ASSERT_TRUE(runner->RunUntil(
         [] {
@@ -154,7 +155,10 @@ TEST_F(BootstrapTest, FirstStartFetchesEverythingAndASecondStartOnlyAsksForMarke
 
     Start();
     StartAndRun();
-    EXPECT_EQ(FileDownloads().size(), 2u) << "unchanged markers: nothing downloaded again";
+    // A failed fetch of the remote settings is not throttled: they are asked for again.
+    EXPECT_EQ(FileDownloads(), (std::vector<std::string>{"RemoteConfig.json", "Dicen.txt", "CommonDB.info",
+                                                         "RemoteConfig.json"}))
+        << "unchanged markers: nothing downloaded again";
     EXPECT_EQ(CommonDB::ReleaseVersion, 105) << "the device copy holds the server's database";
 }
 

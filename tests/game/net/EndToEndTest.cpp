@@ -4,8 +4,11 @@
 // player, and a restore on a fresh data folder with the save code.
 #include "tests/game/flow/FlowFixture.h"
 
+#include "game/db/CommonDB.h"
+#include "game/host/DesktopHost.h"
 #include "game/net/LeaderBoardData.h"
 #include "game/net/NetUI.h"
+#include "game/net/RemoteConfigManager.h"
 
 #include <charconv>
 #include <chrono>
@@ -171,9 +174,9 @@ TEST_F(EndToEndTest, FirstAndSecondStartRaceLeaderboardAndRestore) {
     const LeaderBoardAnswer parsed = LeaderBoardData::Parse(*board, 100);
     EXPECT_GE(parsed.MyRank, 1);
     bool found = false;
-    for (const std::string& row : parsed.RowTexts)
-        found = found ||
-                row == "E2E Rider," + std::to_string(trophy) + "," + std::to_string(GameManager::Client->xp);
+    for (const LeaderBoardRow& row : parsed.Rows)
+        found = found || (row.Name == "E2E Rider" && row.Score == trophy &&
+                          row.Xp == GameManager::Client->xp && row.Level == CommonDB::ScoreToLevel(trophy));
     EXPECT_TRUE(found) << *board;
 
     // The server's copy holds the profile.
@@ -218,4 +221,141 @@ TEST_F(EndToEndTest, FirstAndSecondStartRaceLeaderboardAndRestore) {
     ASSERT_TRUE(StartToHome());
     EXPECT_EQ(GameClient::MainId(), id);
     EXPECT_EQ(GameManager::Client->money, money);
+}
+
+namespace {
+// Publishes a file as the server's admin does: written aside, then renamed into place.
+void PublishFile(const std::filesystem::path& serverData, const std::string& name, const std::string& text) {
+    const auto folder = serverData / "files";
+    std::filesystem::create_directories(folder);
+    const auto aside = folder / (".tmp-" + name);
+    std::ofstream(aside, std::ios::binary) << text;
+    std::filesystem::rename(aside, folder / name);
+}
+} // namespace
+
+TEST_F(EndToEndTest, RemoteSettingsNameTheDatabaseAndAreFetchedAtMostEveryTwoHours) {
+    std::int64_t now = 1'800'000'000;
+    RemoteConfigManager::Now = [&now] { return now; };
+    // A database under another name, told apart by its gift code.
+    std::string other(BuiltinCommonDBInfo());
+    const auto at = other.find("FULLTHROTTLE");
+    ASSERT_NE(at, std::string::npos);
+    other.replace(at, 12, "REMOTENAMED");
+    PublishFile(serverData, "CommonDB-remote.info", other);
+    PublishFile(serverData, RemoteConfigManager::FileName,
+                R"({"db_name":"CommonDB-remote.info","later":"x"})");
+
+    // The start fetches the settings before the database, and loads the database they name.
+    ASSERT_TRUE(StartToHome());
+    EXPECT_EQ(RemoteConfigManager::LastFetchStatus(), RemoteConfigManager::FetchStatus::Success);
+    EXPECT_EQ(RemoteConfigManager::LastFetchTime(), now);
+    EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "CommonDB-remote.info");
+    EXPECT_EQ(RemoteConfigManager::GetString("later"), "x");
+    EXPECT_EQ(CommonDB::GiftCode, "REMOTENAMED");
+
+    auto fetch = [this] {
+        std::optional<RemoteConfigManager::FetchStatus> status;
+        RemoteConfigManager::Fetch([&status](RemoteConfigManager::FetchStatus s) { status = s; });
+        EXPECT_TRUE(Run([&status] { return status.has_value(); }));
+        return status.value_or(RemoteConfigManager::FetchStatus::Pending);
+    };
+    // Within two hours nothing is fetched, and that is not reported as a success.
+    PublishFile(serverData, RemoteConfigManager::FileName, R"({"db_name":"Changed.info"})");
+    now += RemoteConfigManager::CacheSeconds - 1;
+    EXPECT_EQ(fetch(), RemoteConfigManager::FetchStatus::Throttled);
+    EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "CommonDB-remote.info");
+
+    // A restart within the two hours uses the kept values without asking.
+    Stop();
+    ASSERT_TRUE(StartToHome());
+    EXPECT_EQ(RemoteConfigManager::LastFetchStatus(), RemoteConfigManager::FetchStatus::Throttled);
+    EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "CommonDB-remote.info");
+
+    // Past them, the new values arrive.
+    now += 2;
+    EXPECT_EQ(fetch(), RemoteConfigManager::FetchStatus::Success);
+    EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "Changed.info");
+
+    // A file gone or unreadable is a failure, and the values in force stay.
+    for (const char* text : {"", "[1,2]", "{not json"}) {
+        SCOPED_TRACE(text);
+        if (*text)
+            PublishFile(serverData, RemoteConfigManager::FileName, text);
+        else
+            std::filesystem::remove(serverData / "files" / RemoteConfigManager::FileName);
+        now += RemoteConfigManager::CacheSeconds + 1;
+        engine::ScopedLogCapture quiet;
+        EXPECT_EQ(fetch(), RemoteConfigManager::FetchStatus::Failure);
+        EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "Changed.info");
+    }
+    RemoteConfigManager::Now = nullptr;
+}
+
+TEST(RemoteConfig, AStartWithoutAServerKeepsTheDefaultsAndSaysItFailed) {
+    RemoteConfigManager::Reset();
+    EXPECT_EQ(RemoteConfigManager::GetString("db_name"), "CommonDB.info");
+    EXPECT_EQ(RemoteConfigManager::GetString("unknown"), "");
+    std::optional<RemoteConfigManager::FetchStatus> status;
+    ServerManager::ServerEnabled = false;
+    RemoteConfigManager::Fetch([&status](RemoteConfigManager::FetchStatus s) { status = s; });
+    EXPECT_EQ(status, RemoteConfigManager::FetchStatus::Failure);
+    EXPECT_FALSE(RemoteConfigManager::Parse("\"text\""));
+    EXPECT_FALSE(RemoteConfigManager::Parse(""));
+    const auto values = RemoteConfigManager::Parse(R"({"db_name":"A.info","n":3})");
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->size(), 1u);
+}
+
+namespace {
+// Runs "motocircuit-server admin --data DIR ARGS..." to its end; its exit status.
+int RunAdmin(const std::filesystem::path& data, std::vector<std::string> args) {
+    std::vector<std::string> all{MC_SERVER_BINARY, "admin", "--data", data.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, MC_SERVER_BINARY, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct QuitRecorder : DesktopServices {
+    void Toast(const std::string&) override {}
+    int Ask(const std::string& title, const std::string& content,
+            const std::vector<std::string>& buttons) override {
+        dialogs.push_back(title + "|" + content);
+        dialogButtons = buttons;
+        return 0;
+    }
+    bool OpenURL(const std::string&) override { return true; }
+    bool SetClipboard(const std::string&) override { return true; }
+    void Quit() override { ++quits; }
+    std::vector<std::string> dialogs, dialogButtons;
+    int quits = 0;
+};
+} // namespace
+
+TEST_F(EndToEndTest, ALockedAccountSeesItsDialogAndTheGameEnds) {
+    ASSERT_TRUE(StartToHome());
+    ASSERT_TRUE(Drained());
+    const std::string id = GameClient::MainId();
+    Stop();
+    ASSERT_EQ(RunAdmin(serverData, {"lock", id}), 0);
+
+    QuitRecorder services;
+    DesktopHost desktop(services);
+    AndroidPlugin::MainActivity = &desktop;
+    StartToHome();
+    const bool ended = Run([&services] { return services.quits > 0; });
+    AndroidPlugin::MainActivity = &host;
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(services.dialogs.size(), 1u);
+    EXPECT_EQ(services.dialogs[0], id + "|" + GameDic::tr(Dic::account_locked));
+    EXPECT_EQ(services.dialogButtons, std::vector<std::string>{GameDic::tr(Dic::sys_ok)});
+    EXPECT_NE(services.dialogButtons[0], "sys_ok");
 }

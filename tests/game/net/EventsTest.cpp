@@ -3,8 +3,10 @@
 #include "tests/game/flow/FlowFixture.h"
 
 #include "NetFixture.h"
+#include "game/events/EventAction.h"
 #include "game/events/EventManager.h"
 #include "game/events/EventPicture.h"
+#include "game/net/RemoteConfigManager.h"
 
 #include <fstream>
 
@@ -177,4 +179,25 @@ TEST_F(EventsTest, PicturesComeFromTheServerAndAreCached) {
     Deliver(Header + "1,true,,Cafe,Again,new.jpg,,Go,0\n");
     runNet(1.0);
     EXPECT_EQ(shown, (std::vector<std::string>{"Again"}));
+}
+
+TEST_F(EventsTest, TheShippedExampleEventsOpenThePopupWithCheckedTargets) {
+    const std::filesystem::path folder = std::filesystem::path(MC_SOURCE_DIR) / "content" / "events";
+    auto read = [&folder](const char* name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // The pictures as the server would deliver them, already in the device cache.
+    Cache("event_welcome.jpg", read("event_welcome.jpg"));
+    Cache("event_rate.jpg", read("event_rate.jpg"));
+    ZorvanAnalytics::SetTag("sessions", 3);
+    Deliver(read("Events.info"));
+    ASSERT_EQ(EventManager::Me->ActiveGameEvents.size(), 2u);
+    EXPECT_EQ(StartPopups(), 1u);
+    const GameEvent& website = EventManager::Me->ActiveGameEvents[0];
+    EXPECT_EQ(website.Type, "Website");
+    EXPECT_EQ(website.Image.Width, 666);
+    EXPECT_TRUE(EventAction::IsWebsite(EventAction::Target(website)));
+    EXPECT_EQ(EventManager::Me->ActiveGameEvents[1].Type, "RateUs");
+    EXPECT_EQ(RemoteConfigManager::Parse(read("RemoteConfig.json"))->at("db_name"), "CommonDB.info");
 }

@@ -3,8 +3,11 @@
 // the test plays the server's part by completing them).
 #include "tests/game/flow/FlowFixture.h"
 
+#include "game/ads/ADReason.h"
+#include "game/db/CommonDB.h"
+#include "game/host/DesktopHost.h"
 #include "game/mission/MissionManager.h"
-#include "game/net/ADReason.h"
+#include "game/net/AccountInput.h"
 #include "game/net/LeaderBoardData.h"
 #include "game/net/NetUI.h"
 
@@ -42,7 +45,7 @@ protected:
         PacketManager::PacketQueue.pop_front();
         return p;
     }
-    static void Answer(const Packet& p, std::optional<std::string> body) {
+    static void Answer(const Packet& p, const std::optional<std::string>& body) {
         if (p.Callback)
             p.Callback(body);
     }
@@ -212,6 +215,33 @@ TEST_F(RequestsTest, LaterUpdateSupportAnswerAndLockedAccount) {
     Answer(Only(), std::string("locked"));
     ASSERT_EQ(host.CountOf("showExitMessage"), 1u);
     EXPECT_TRUE(PacketManager::PacketQueue.empty());
+    // The dialog's button is the dictionary's caption, never the raw key.
+    const HostArgs& exitArgs = host.calls.back().args;
+    ASSERT_EQ(exitArgs.size(), 3u);
+    EXPECT_EQ(exitArgs[1], HostArg(Text(Dic::account_locked)));
+    EXPECT_EQ(exitArgs[2], HostArg(Text(Dic::sys_ok)));
+    EXPECT_NE(exitArgs[2], HostArg(std::string("sys_ok")));
+
+    // On the desktop the dialog ends the game.
+    struct Services : DesktopServices {
+        void Toast(const std::string&) override {}
+        int Ask(const std::string&, const std::string&, const std::vector<std::string>& b) override {
+            buttons = b;
+            return 0;
+        }
+        bool OpenURL(const std::string&) override { return true; }
+        bool SetClipboard(const std::string&) override { return true; }
+        void Quit() override { ++quits; }
+        std::vector<std::string> buttons;
+        int quits = 0;
+    } services;
+    DesktopHost desktop(services);
+    AndroidPlugin::MainActivity = &desktop;
+    PacketManager::ClientLaterUpdate();
+    Answer(Only(), std::string("locked"));
+    AndroidPlugin::MainActivity = &host;
+    EXPECT_EQ(services.quits, 1);
+    EXPECT_EQ(services.buttons, std::vector<std::string>{Text(Dic::sys_ok)});
 }
 
 TEST_F(RequestsTest, RestoreWithASaveCode) {
@@ -236,12 +266,14 @@ TEST_F(RequestsTest, RestoreWithASaveCode) {
     const Case cases[] = {
         {"failure", std::nullopt, false, std::nullopt},
         {"none", std::string("none"), false, Dic::inv_incorrect_id},
+        {"locked", std::string("locked"), false, Dic::account_locked},
         {"not JSON", std::string("{oops"), false, std::nullopt},
         {"no _id", std::string(R"({"client_un":"a-1","client_no":"9"})"), false, std::nullopt},
         {"bad number", std::string(R"({"_id":"x","client_un":"a-1","client_no":"nine"})"), false,
          std::nullopt},
         {"good", good, true, Dic::restart_to_take_effect},
     };
+    const int sessions = ZorvanAnalytics::GetTag<int>("sessions", 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         toasts.clear();
@@ -265,8 +297,117 @@ TEST_F(RequestsTest, RestoreWithASaveCode) {
                 << "save code in the log: " << line.text;
     }
     EXPECT_EQ(Me().name, "Neda");
+    // The start's finishing step is not run again: this start is still counted once.
+    EXPECT_EQ(ZorvanAnalytics::GetTag<int>("sessions", 0), sessions);
     EXPECT_EQ(GameClient::MainNo(), 9);
     EXPECT_EQ(GameClient::MainUsername(), GameClient::ClientNoToInvID(9) + "-18446744073709551615");
+}
+
+TEST_F(RequestsTest, TheRestoreAttemptLimitIsToldAsSuchNotAsALostConnection) {
+    PacketManager::ClientRestore(9, 1u);
+    Packet restore = Only();
+    ASSERT_TRUE(restore.OnRefused);
+    EXPECT_FALSE(restore.OnRefused(500, "server error"));
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(restore.OnRefused(429, "too many attempts, try again later"));
+    EXPECT_EQ(toasts, std::vector<std::string>{Text(Dic::too_many_attempts)});
+}
+
+TEST(AccountInput, RestoreCodesAreReadStrictly) {
+    const std::string code = GameClient::ClientNoToInvID(9);
+    std::string upper = code;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct Case {
+        std::string typed;
+        bool valid;
+        std::uint64_t password;
+    };
+    const Case cases[] = {
+        {code + "-18446744073709551615", true, 18446744073709551615ull}, // the whole unsigned range
+        {"  " + upper + "-42\n", true, 42},
+        {code + "-4\r\n2", true, 42}, // a pasted line break inside
+        {code + "-18446744073709551616", false, 0},
+        {code + "--42", false, 0},
+        {code + "-4-2", false, 0},
+        {code + "42", false, 0},
+        {code + "-", false, 0},
+        {code + "- 42", false, 0},
+        {code + "-+42", false, 0},
+        {code + "--1", false, 0},
+        {"zz-42", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto parsed = AccountInput::ParseRestoreCode(c.typed);
+        ASSERT_EQ(parsed.has_value(), c.valid);
+        if (parsed) {
+            EXPECT_EQ(parsed->ClientNo, 9);
+            EXPECT_EQ(parsed->Password, c.password);
+        }
+    }
+    EXPECT_EQ(AccountInput::ParseInviteCode(" " + upper.substr(0, 3) + "\n" + upper.substr(3) + " "), 9);
+    EXPECT_EQ(AccountInput::ParseInviteCode("nope"), -1);
+}
+
+TEST(AccountInput, NamesAreCheckedAsTheyWillBeStored) {
+    const std::string fourBytes = "\xF0\x9F\x8F\x8D"; // one character of four bytes
+    std::string sixteen, twenty;
+    for (int i = 0; i < 16; ++i)
+        sixteen += fourBytes;
+    for (int i = 0; i < 20; ++i)
+        twenty += fourBytes;
+    struct Case {
+        std::string typed;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"Sara", true},
+        {"   ", false},
+        {"", false},
+        {"\xE2\x80\x8F \xE2\x80\x8E", false}, // only marks and a blank
+        {std::string(20, 'a'), true},
+        {"  " + std::string(20, 'a') + "  ", true},
+        {std::string(21, 'a'), false},
+        {sixteen, true}, // 64 bytes
+        {twenty, false}, // 20 characters, but 80 bytes
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AccountInput::IsValidName(c.typed), c.valid) << c.typed;
+    EXPECT_EQ(AccountInput::NameInput("  \xE2\x80\x8FSara \xE2\x80\x8E "), "Sara");
+}
+
+TEST_F(RequestsTest, ANameThatFailsTheCheckIsNeitherKeptNorSent) {
+    const std::string before = Me().name;
+    engine::ScopedLogCapture quiet;
+    for (const std::string& bad : {std::string("   "), std::string(21, 'x'), std::string()}) {
+        PacketManager::ClientChangeName(bad);
+        EXPECT_EQ(Me().name, before);
+        EXPECT_TRUE(PacketManager::PacketQueue.empty());
+    }
+    PacketManager::ClientChangeName("  Sara  ");
+    EXPECT_EQ(Me().name, "Sara");
+    EXPECT_EQ(Keys(Only()), (std::vector<std::string>{"name"}));
+}
+
+TEST_F(RequestsTest, TheGiftCodeNoneIsNeverRedeemable) {
+    // No campaign running: the database's code is "none", and so is a fresh profile's.
+    CommonDB::GiftCode = "none";
+    CommonDB::GiftGold = 40;
+    Me().gold = 0;
+    for (const char* typed : {"none", "NONE", " none\n", "", "  "}) {
+        SCOPED_TRACE(typed);
+        toasts.clear();
+        PacketManager::ShopGiftRedeem(typed);
+        EXPECT_EQ(toasts, std::vector<std::string>{Text(Dic::gift_incorrect)});
+        EXPECT_EQ(Me().gold, 0);
+        EXPECT_TRUE(PacketManager::PacketQueue.empty());
+    }
+    // A pasted code keeps working.
+    CommonDB::GiftCode = "Spring26";
+    PacketManager::ShopGiftRedeem("Spr\ning26 ");
+    EXPECT_EQ(Me().gold, 40);
 }
 
 TEST_F(RequestsTest, ClientLoadFillsAnotherProfile) {
@@ -571,7 +712,15 @@ TEST_F(RequestsTest, LeaderboardRequestAndAnswers) {
         {"not an array", R"({"myRank":1})", false, 0, 0},
         {"empty", "[]", false, 0, 0},
         {"no rank", R"([{"rank":1}])", false, 0, 0},
-        {"score as text", R"([{"myRank":1},{"name":"a","score":"1","xp":2}])", false, 0, 0},
+        // A bad player is dropped alone; the others keep their places.
+        {"score as text", R"([{"myRank":1},{"name":"a","score":"1","xp":2},{"name":"b","score":1,"xp":2}])",
+         true, 1, 1},
+        {"score out of range",
+         R"([{"myRank":1},{"name":"a","score":1099511627776,"xp":2},{"name":"b","score":1,"xp":2}])", true, 1,
+         1},
+        {"negative xp", R"([{"myRank":1},{"name":"a","score":5,"xp":-1},{"name":"b","score":1,"xp":2}])",
+         true, 1, 1},
+        {"not an object", R"([{"myRank":1},7,{"name":"b","score":1,"xp":2}])", true, 1, 1},
         {"garbage", "<html>", false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -580,15 +729,22 @@ TEST_F(RequestsTest, LeaderboardRequestAndAnswers) {
             const LeaderBoardAnswer a = LeaderBoardData::Parse(c.text, PacketManager::MaxLeaderBoardUsers);
             EXPECT_TRUE(c.parses);
             EXPECT_EQ(a.MyRank, c.rank);
-            EXPECT_EQ(a.RowTexts.size(), c.rows);
+            EXPECT_EQ(a.Rows.size(), c.rows);
         } catch (const std::runtime_error&) {
             EXPECT_FALSE(c.parses);
         }
     }
-    EXPECT_EQ(LeaderBoardData::Parse(many, 100).RowTexts[0], "p0,1000,5");
-    EXPECT_TRUE(LeaderBoardData::ParseRowText("Sara,12,3"));
-    EXPECT_FALSE(LeaderBoardData::ParseRowText("Sa,ra,12,3"));
-    EXPECT_FALSE(LeaderBoardData::ParseRowText("Sara,x,3"));
+    EXPECT_EQ(LeaderBoardData::Parse(many, 100).Rows[0].Name, "p0");
+    // A comma in a name is part of the name; the rows below it are read as well.
+    const LeaderBoardAnswer comma = LeaderBoardData::Parse(
+        R"([{"myRank":2},{"name":"Sa,ra","score":5000,"xp":3},{"name":"Ali","score":9,"xp":1}])", 100);
+    ASSERT_EQ(comma.Rows.size(), 2u);
+    EXPECT_EQ(comma.Rows[0].Name, "Sa,ra");
+    EXPECT_EQ(comma.Rows[1].Name, "Ali");
+    EXPECT_EQ(comma.Dropped, 0u);
+    // The level comes from the score, not from the xp the game never changes.
+    EXPECT_EQ(comma.Rows[0].Level, CommonDB::ScoreToLevel(5000));
+    EXPECT_GT(comma.Rows[0].Level, 1);
 }
 
 TEST_F(RequestsTest, ChangeNameDropsDirectionMarksAndSendsTheName) {

@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 
 class ProfileFixture : public ::testing::Test {
 protected:

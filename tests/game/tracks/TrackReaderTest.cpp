@@ -91,13 +91,13 @@ TEST(TrackReader, RefusesMalformedInputNamingTheField) {
         const char* expect; // part of the message
     };
     auto edit = [](std::function<void(json&)> change) {
-        return [change] {
+        return [change = std::move(change)] {
             json j = GoodTrack();
             change(j);
             return j.dump();
         };
     };
-    auto raw = [](std::string s) { return [s] { return s; }; };
+    auto raw = [](std::string s) { return [s = std::move(s)] { return s; }; };
     const Case cases[] = {
         {"empty file", raw(""), "not valid JSON"},
         {"truncated",

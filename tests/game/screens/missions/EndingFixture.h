@@ -83,7 +83,7 @@ protected:
             600);
     }
     // The race ends now with the player at `place`, having ridden `km`.
-    void EndRace(int place, float km = 2.0f, std::vector<float> laps = {61.5f, 59.25f}) {
+    void EndRace(int place, float km = 2.0f, const std::vector<float>& laps = {61.5f, 59.25f}) {
         MissionManager& m = Mission();
         m.FinishMission(MissionManager::Mission_ENDREASON::Player1st);
         m.FinalPlayerPos = place;

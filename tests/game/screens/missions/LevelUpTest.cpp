@@ -108,18 +108,14 @@ TEST_F(EndingTest, CrossingTwoLevelsShowsTheCreditedAmount) {
     EXPECT_EQ(LevelUpGoldOwed::Get(), credited);
     EXPECT_EQ(Ending().lblLevelGoldPrize->text, std::to_string(credited));
     // In the Iran market the popup first asks for an interstitial.
-    std::vector<int> interstitials;
-    VideoADManager::InterstitialPlayer = [&interstitials](int maxPlayCounter) {
-        interstitials.push_back(maxPlayCounter);
-    };
+    const int interstitials = VideoADManager::InterstitialRequests;
     const MarketRegion region = GameDic::Store.Region;
     GameDic::Store.Region = MarketRegion::Iran;
     ASSERT_TRUE(BackToHome());
     runner->RunSeconds(1.0);
     ASSERT_TRUE(LevelUpShown());
     GameDic::Store.Region = region;
-    VideoADManager::InterstitialPlayer = nullptr;
-    EXPECT_EQ(interstitials, std::vector<int>{0});
+    EXPECT_EQ(VideoADManager::InterstitialRequests, interstitials + 1);
     EXPECT_EQ(LevelUp().lblPrize->text, std::to_string(credited));
     LevelUp().btnGather_Clicked();
     EXPECT_EQ(Client().gold.Get(), gold + credited);

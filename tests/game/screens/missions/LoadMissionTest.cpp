@@ -72,13 +72,13 @@ TEST_F(LoadMission, StartsOnlyWhatIsThereAndTellsThePlayerOtherwise) {
     }
 }
 
-TEST_F(LoadMission, TheWayBackToTheBaseShowsThePacedInterstitialOnlyWithConsent) {
+TEST_F(LoadMission, TheWayBackToTheBaseAsksForThePacedInterstitial) {
     CommonDB::IntADMissionCount = 2;
     const struct {
         int played;
         int consent; // -1: not answered
         int shown;
-    } cases[] = {{1, 1, 0}, {2, -1, 0}, {2, 0, 1}, {3, 1, 1}};
+    } cases[] = {{1, 1, 0}, {2, -1, 1}, {2, 0, 1}, {3, 1, 1}}; // consent is the ad manager's to ask
     for (const auto& c : cases) {
         SCOPED_TRACE(c.played);
         VideoADManager::MissionPlayCounter = c.played;
@@ -88,7 +88,8 @@ TEST_F(LoadMission, TheWayBackToTheBaseShowsThePacedInterstitialOnlyWithConsent)
         GUIManager::GoToSection(SECTION::LoadMission, "MainBase");
         Run(1.0);
         EXPECT_EQ(VideoADManager::InterstitialRequests, c.shown);
-        EXPECT_EQ(VideoADManager::MissionPlayCounter, c.shown ? 0 : c.played);
+        // The pacing restarts only when an interstitial really starts: no network shows one here.
+        EXPECT_EQ(VideoADManager::MissionPlayCounter, c.played);
         EXPECT_NE(GameManager::AsyncOpMainBase, nullptr);
         GameManager::AsyncOpMainBase.reset();
         GUIManager::GoToSection(SECTION::SelectMission, "");

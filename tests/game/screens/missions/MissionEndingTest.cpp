@@ -1,8 +1,8 @@
 #include "tests/game/screens/missions/EndingFixture.h"
 
 #include "engine/ui/UISprite.h"
+#include "game/ads/ADReason.h"
 #include "game/ads/VideoADManager.h"
-#include "game/net/ADReason.h"
 
 namespace {
 
@@ -129,8 +129,6 @@ TEST_F(EndingTest, MoreLapsThanLabels) {
 
 // The doubled prize asks the ads interface once and leaves the restart button in its place.
 TEST_F(EndingTest, DoubledPrizeAsksForAVideoOnce) {
-    std::vector<ADReason> asked;
-    VideoADManager::RewardVideoPlayer = [&asked](ADReason r) { asked.push_back(r); };
     Start();
     ASSERT_TRUE(RunToHome());
     ASSERT_TRUE(LoadRace(PlayableMission()));
@@ -138,7 +136,7 @@ TEST_F(EndingTest, DoubledPrizeAsksForAVideoOnce) {
     ASSERT_TRUE(RunToRevealed());
     Ending().Btn2xReward_Clicked();
     Ending().Btn2xReward_Clicked();
-    EXPECT_EQ(asked, std::vector<ADReason>{ADReason::X2Reward});
+    EXPECT_EQ(ZorvanAnalytics::GetTag<int>("vid_req_X2Reward", 0), 1);
     EXPECT_FALSE(Active(Ending().btn2xReward));
     EXPECT_TRUE(Active(Ending().btnRestart));
     // A watched video credits the prize again and shows the marker through the request layer.
@@ -146,7 +144,6 @@ TEST_F(EndingTest, DoubledPrizeAsksForAVideoOnce) {
     PacketManager::ShopAdReward(ADReason::X2Reward, Ending().MissionPrize);
     EXPECT_EQ(Client().money.Get(), money + Ending().MissionPrize);
     EXPECT_TRUE(Active(Ending().obj2xReward));
-    VideoADManager::RewardVideoPlayer = nullptr;
 }
 
 // An online ending earns nothing here: its count starts from 0 whatever the last campaign paid.
