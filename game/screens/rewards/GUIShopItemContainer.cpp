@@ -2,12 +2,12 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIRows.h"
+#include "game/ads/ADReason.h"
 #include "game/ads/VideoADManager.h"
 #include "game/db/CommonDB.h"
 #include "game/flow/GameManager.h"
 #include "game/menus/MenuFind.h"
 #include "game/menus/MenuText.h"
-#include "game/net/ADReason.h"
 #include "game/net/PacketManager.h"
 #include "game/profile/GameClient.h"
 #include "game/screens/garage/ScreenBits.h"

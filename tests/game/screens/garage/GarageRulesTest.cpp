@@ -5,10 +5,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISprite.h"
+#include "game/ads/ADReason.h"
 #include "game/ads/VideoADManager.h"
 #include "game/db/CommonDB.h"
 #include "game/flow/GameManager.h"
-#include "game/net/ADReason.h"
 #include "game/profile/GameClient.h"
 #include "game/screens/garage/GUIDiscreetPrg.h"
 #include "game/screens/rewards/GUIShopItemContainer.h"
@@ -169,8 +169,7 @@ TEST(GUIDiscreetPrgTest, PaintsSegmentsAndGuardsAnEmptyRow) {
 class RewardRowsTest : public GarageRulesTest {};
 
 TEST_F(RewardRowsTest, AVideoRowChecksItsCoolDownAtThePress) {
-    std::vector<ADReason> played;
-    VideoADManager::RewardVideoPlayer = [&](ADReason r) { played.push_back(r); };
+    VideoADManager::CurReason = ADReason::None; // the reason of the latest video asked for
     engine::World world;
     auto& row = world.CreateObject("Row").AddComponent<GUIShopItemContainer>();
     row.Bind();
@@ -179,11 +178,11 @@ TEST_F(RewardRowsTest, AVideoRowChecksItsCoolDownAtThePress) {
     row.UpdateGUIInfo();
     client->nxt_vid_gold_time = GameManager::CurrentTimeRough() + 3600; // a reward taken since
     row.btnMain_Clicked();
-    EXPECT_TRUE(played.empty()) << "the tick has not come, but the video is not due";
+    EXPECT_EQ(VideoADManager::CurReason, ADReason::None) << "the tick has not come, but the video is not due";
     client->nxt_vid_gold_time = GameManager::CurrentTimeRough() - 1;
     row.btnMain_Clicked();
-    EXPECT_EQ(played, std::vector<ADReason>{ADReason::Gold});
-    VideoADManager::RewardVideoPlayer = nullptr;
+    EXPECT_EQ(VideoADManager::CurReason, ADReason::Gold);
+    VideoADManager::CurReason = ADReason::None;
 }
 
 TEST_F(RewardRowsTest, InstalledAppReportsAreTheirPackagesOwnAndNeverLowerAState) {
