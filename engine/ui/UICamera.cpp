@@ -76,6 +76,11 @@ GameObject* Lookup(std::uint64_t id) {
     return it == g_index.end() ? nullptr : it->second;
 }
 
+// A hit on a widget that ignores input swallows the press: nothing takes it.
+UIWidget* Pressable(UIWidget* hit) {
+    return hit && hit->cached().inputIgnored ? nullptr : hit;
+}
+
 } // namespace
 
 UIWidget* UICamera::HitTest(UIRoot& root, const glm::vec2& p) {
@@ -128,7 +133,7 @@ void UICamera::Process(const InputState& input, int screenWidth, int screenHeigh
         m_mouseSeen = true;
     // Hover first (the mouse got there before it pressed), and only while no press holds it.
     if (m_mouseSeen && !m_pointers.count(-1)) {
-        UIWidget* hit = HitTest(*m_root, mouse);
+        UIWidget* hit = Pressable(HitTest(*m_root, mouse));
         const std::uint64_t now = hit ? hit->gameObject().id() : 0;
         if (now != m_hovered) {
             s_eventPosition = mouse;
@@ -177,7 +182,7 @@ void UICamera::Process(const InputState& input, int screenWidth, int screenHeigh
     }
 
     if (input.mouseWheel() != 0.0f) {
-        UIWidget* hit = HitTest(*m_root, mouse);
+        UIWidget* hit = Pressable(HitTest(*m_root, mouse));
         s_eventPosition = mouse;
         const float steps = input.mouseWheel();
         Send<UIScrollHandler>(
@@ -194,7 +199,7 @@ void UICamera::Process(const InputState& input, int screenWidth, int screenHeigh
 void UICamera::Down(std::int64_t id, const glm::vec2& p) {
     if (m_pointers.count(id))
         Up(id, p); // a lost release: end the old press first
-    UIWidget* hit = HitTest(*m_root, p);
+    UIWidget* hit = Pressable(HitTest(*m_root, p));
     Pointer ptr;
     ptr.start = ptr.last = p;
     ptr.pressed = hit ? hit->gameObject().id() : 0;
@@ -258,7 +263,7 @@ void UICamera::Up(std::int64_t id, const glm::vec2& p) {
         return;
     // Layout again: the press may have changed the tree (a button that hides its popup).
     m_root->Layout();
-    UIWidget* hit = HitTest(*m_root, p);
+    UIWidget* hit = Pressable(HitTest(*m_root, p));
     if (!hit || &hit->gameObject() != pressed)
         return;
     Send<UIClickHandler>(

@@ -116,7 +116,7 @@ std::vector<UIControlInfo> UIInspector::VisibleControls(World& world) {
         const UIRect screen = root->rect();
         for (UIWidget* w : order) {
             const UIWidget::Cached& c = w->cached();
-            if (!c.hitTarget || c.alpha < 0.01f || !w->isActiveAndEnabled())
+            if (!c.hitTarget || c.alpha < 0.01f || c.inputIgnored || !w->isActiveAndEnabled())
                 continue;
             const GameObject& go = w->gameObject();
             const std::optional<UIControlKind> kind = KindOf(go);

@@ -43,7 +43,7 @@ struct Walk {
     int order = 0;
 
     void Visit(const GameObject& go, const UIWidget::ParentInfo& parent, int panelDepth, bool clipped,
-               const UIRect& clip) {
+               const UIRect& clip, bool ignored) {
         for (std::size_t i = 0; i < go.transform().childCount(); ++i) {
             const GameObject& child = go.transform().GetChild(i).gameObject();
             if (!child.activeSelf() || child.destroyPending())
@@ -53,7 +53,8 @@ struct Walk {
                 continue;
             UIWidget* w = kind.widget;
             if (!w) {
-                Visit(child, uiframe::PlainFrame(child.transform(), parent), panelDepth, clipped, clip);
+                Visit(child, uiframe::PlainFrame(child.transform(), parent), panelDepth, clipped, clip,
+                      ignored);
                 continue;
             }
             const UIWidget::ParentInfo frame = uiframe::WidgetFrame(*w, parent);
@@ -76,6 +77,7 @@ struct Walk {
             c.fromRoot = glm::inverse(frame.frameToRoot);
             c.hitTarget = w->raycastTarget || kind.handler;
             c.alpha = frame.alpha;
+            c.inputIgnored = ignored || w->ignoreInput;
             c.panelDepth = depth;
             c.panel = isPanel;
             c.order = order++;
@@ -83,7 +85,7 @@ struct Walk {
             c.clip = childClip;
             w->SetCached(c);
             out.push_back(w);
-            Visit(child, frame, depth, childClipped, childClip);
+            Visit(child, frame, depth, childClipped, childClip, c.inputIgnored);
         }
     }
 };
@@ -93,7 +95,7 @@ struct Walk {
 const std::vector<UIWidget*>& UIRoot::Layout() {
     m_drawOrder.clear();
     Walk walk{m_drawOrder};
-    walk.Visit(gameObject(), {rect(), glm::mat3(1.0f), 1.0f}, 0, false, UIRect{});
+    walk.Visit(gameObject(), {rect(), glm::mat3(1.0f), 1.0f}, 0, false, UIRect{}, false);
     std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(), [](const UIWidget* a, const UIWidget* b) {
         if (a->cached().panelDepth != b->cached().panelDepth)
             return a->cached().panelDepth < b->cached().panelDepth;

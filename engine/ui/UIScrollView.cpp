@@ -121,13 +121,36 @@ void UIScrollView::UpdateScrollBars(const Extents& e) {
         verticalScrollBar->barSize = extra > 0.0f ? v.height() / c.height() : 1.0f;
         verticalScrollBar->SetValue(extra > 0.0f ? (c.yMax - v.yMax) / extra : 0.0f);
         verticalScrollBar->UpdateLook();
+        m_wroteVertical = verticalScrollBar->value();
     }
     if (horizontalScrollBar) {
         const float extra = c.width() - v.width();
         horizontalScrollBar->barSize = extra > 0.0f ? v.width() / c.width() : 1.0f;
         horizontalScrollBar->SetValue(extra > 0.0f ? (v.xMin - c.xMin) / extra : 0.0f);
         horizontalScrollBar->UpdateLook();
+        m_wroteHorizontal = horizontalScrollBar->value();
     }
+}
+
+bool UIScrollView::FollowScrollBars(const Extents& e) {
+    const UIRect &v = e.view, &c = e.content;
+    glm::vec2 move{0.0f};
+    if (verticalScrollBar && m_wroteVertical >= 0.0f && verticalScrollBar->value() != m_wroteVertical) {
+        const float extra = c.height() - v.height();
+        if (extra > 0.0f)
+            move.y = v.yMax + verticalScrollBar->value() * extra - c.yMax;
+    }
+    if (horizontalScrollBar && m_wroteHorizontal >= 0.0f &&
+        horizontalScrollBar->value() != m_wroteHorizontal) {
+        const float extra = c.width() - v.width();
+        if (extra > 0.0f)
+            move.x = v.xMin - horizontalScrollBar->value() * extra - c.xMin;
+    }
+    if (move == glm::vec2(0.0f))
+        return false;
+    m_velocity = glm::vec2(0.0f);
+    MoveContent(move);
+    return true;
 }
 
 void UIScrollView::OnPress(bool pressed) {
@@ -193,6 +216,8 @@ void UIScrollView::Update() {
         }
         return extents;
     };
+    if (!m_dragging && (verticalScrollBar || horizontalScrollBar) && FollowScrollBars(measure()))
+        measured = false;
     if (m_dragging) {
         if (dt > 0.0f)
             m_velocity = m_velocity * 0.5f + (m_dragDelta / dt) * 0.5f;

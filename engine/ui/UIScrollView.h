@@ -4,7 +4,8 @@
 // `dampening` per second, and when the content's bounds no longer cover the view (or, when
 // smaller, no longer start at its top-left) it springs back with `springStrength`. The mouse
 // wheel scrolls by `scrollWheelFactor` virtual pixels a step. Everything on unscaled time.
-// Scroll bars, when set, show the view's place and size within the content.
+// Scroll bars, when set, show the view's place and size within the content; a value written
+// into a bar by anyone else (a screen opening at a remembered place) moves the content there.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -71,6 +72,11 @@ private:
     bool m_dragging = false;
     glm::vec2 m_velocity{0.0f};  // virtual pixels per second
     glm::vec2 m_dragDelta{0.0f}; // moved since the last Update while dragging
+    // The bar values this view wrote last (-1 before the first): a different value was set
+    // from outside and is followed.
+    float m_wroteVertical = -1.0f, m_wroteHorizontal = -1.0f;
+    // Moves the content to the places the bars were set to from outside; true when it moved.
+    bool FollowScrollBars(const Extents& e);
 };
 
 } // namespace engine

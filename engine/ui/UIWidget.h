@@ -56,6 +56,10 @@ public:
     // template copies the template's value, so set it on every clone); every widget below the
     // row reads as standing for the same thing (UIInspector). Empty outside lists.
     std::optional<int> uid;
+    // While set, this widget and every widget below it take no presses, hovers or wheel
+    // steps: a press there is swallowed, so nothing beneath it takes it either. A screen that
+    // is fading out sets it, so a second tap cannot run its buttons again.
+    bool ignoreInput = false;
 
     // --- setters for the anchors ---
     void SetAnchors(float left, float bottom, float right, float top); // relative values only
@@ -99,11 +103,12 @@ public:
     // The layout pass's cached values (UIRoot::Layout), so that drawing and hit testing do
     // not walk the tree once per widget.
     struct Cached {
-        UIRect ownRect;           // rectInOwnFrame()
-        glm::mat3 toRoot{1.0f};   // frameToRoot()
-        glm::mat3 fromRoot{1.0f}; // its inverse
-        bool hitTarget = false;   // raycastTarget or an event handler on the object
-        float alpha = 1.0f;       // finalAlpha()
+        UIRect ownRect;            // rectInOwnFrame()
+        glm::mat3 toRoot{1.0f};    // frameToRoot()
+        glm::mat3 fromRoot{1.0f};  // its inverse
+        bool hitTarget = false;    // raycastTarget or an event handler on the object
+        bool inputIgnored = false; // ignoreInput here or on a widget above
+        float alpha = 1.0f;        // finalAlpha()
         int panelDepth = 0;
         bool panel = false;   // a UIPanel: first of its own group (it draws nothing itself)
         int order = 0;        // tree order within the root

@@ -297,6 +297,96 @@ std::shared_ptr<engine::AudioClip> Click(const std::string& name) {
     return ToClip(name, std::move(buf));
 }
 
+// A purchase: two coin chimes over a short register thunk.
+std::shared_ptr<engine::AudioClip> Buy(const std::string& name) {
+    Buffer buf(static_cast<int>(0.6f * Rate), 2, Rate, false);
+    Noise rng(Seed(name));
+    for (int i = 0; i < static_cast<int>(0.05f * Rate); ++i) {
+        const float t = static_cast<float>(i) / Rate;
+        const float v = std::exp(-t / 0.012f) * (0.6f * std::sin(2 * Pi * 140.0f * t) + 0.4f * rng.Next());
+        buf.Add(i, 0, v);
+        buf.Add(i, 1, v);
+    }
+    const float notes[] = {1975.5f, 2637.0f}; // B6 E7
+    for (int k = 0; k < 2; ++k) {
+        synth::Tone t;
+        t.freq = notes[k];
+        t.start = 0.05f + 0.09f * static_cast<float>(k);
+        t.length = 0.5f - 0.09f * static_cast<float>(k);
+        t.gain = 0.45f;
+        t.pan = k == 0 ? -0.2f : 0.2f;
+        t.attack = 0.002f;
+        t.decay = 0.2f;
+        t.sustain = 0.0f;
+        t.release = 0.05f;
+        t.harmonics = 3;
+        t.tilt = 2.5f;
+        synth::AddTone(buf, t);
+    }
+    buf.Normalize(0.7f);
+    return ToClip(name, std::move(buf));
+}
+
+// An upgrade: a quick rising sweep of a bright tone.
+std::shared_ptr<engine::AudioClip> Upgrade(const std::string& name) {
+    const float length = 0.45f;
+    Buffer buf(static_cast<int>((length + 0.05f) * Rate), 1, Rate, false);
+    float phase = 0.0f;
+    for (int i = 0; i < static_cast<int>(length * Rate); ++i) {
+        const float t = static_cast<float>(i) / Rate;
+        const float f = 330.0f * std::pow(4.0f, t / length);
+        phase += 2 * Pi * f / Rate;
+        const float env = std::min(t / 0.01f, 1.0f) * std::exp(-t / 0.25f);
+        buf.Add(i, 0, env * (std::sin(phase) + 0.3f * std::sin(2.0f * phase)));
+    }
+    buf.Normalize(0.6f);
+    return ToClip(name, std::move(buf));
+}
+
+// The early-unlock popup opening: a low two-note question.
+std::shared_ptr<engine::AudioClip> Unlock(const std::string& name) {
+    Buffer buf(static_cast<int>(0.5f * Rate), 1, Rate, false);
+    const float notes[] = {523.3f, 784.0f}; // C5 G5
+    for (int k = 0; k < 2; ++k) {
+        synth::Tone t;
+        t.freq = notes[k];
+        t.start = 0.12f * static_cast<float>(k);
+        t.length = 0.3f;
+        t.gain = 0.5f;
+        t.attack = 0.005f;
+        t.decay = 0.15f;
+        t.sustain = 0.3f;
+        t.release = 0.08f;
+        t.harmonics = 4;
+        t.tilt = 1.8f;
+        synth::AddTone(buf, t);
+    }
+    buf.Normalize(0.6f);
+    return ToClip(name, std::move(buf));
+}
+
+// A refill: a liquid glug (oil) or an air hiss (tyres).
+std::shared_ptr<engine::AudioClip> Fill(const std::string& name, bool tyre) {
+    const float length = 0.7f;
+    Buffer buf(static_cast<int>(length * Rate), 1, Rate, false);
+    Noise rng(Seed(name));
+    float low = 0.0f, phase = 0.0f;
+    for (int i = 0; i < buf.frames; ++i) {
+        const float t = static_cast<float>(i) / Rate;
+        const float env = std::min(t / 0.03f, 1.0f) * std::min((length - t) / 0.1f, 1.0f);
+        if (tyre) {
+            low += 0.35f * (rng.Next() - low);
+            buf.Add(i, 0, env * (rng.Next() - low) * 0.6f);
+        } else {
+            const float f = 180.0f + 90.0f * std::sin(2 * Pi * 9.0f * t);
+            phase += 2 * Pi * f / Rate;
+            buf.Add(i, 0, env * std::sin(phase) * (0.6f + 0.4f * std::sin(2 * Pi * 9.0f * t)));
+        }
+    }
+    buf.Normalize(0.6f);
+    return ToClip(name, std::move(buf));
+}
+
 // The exit popup: two soft falling tones.
 std::shared_ptr<engine::AudioClip> ExitChime(const std::string& name) {
     const float length = 0.32f;
@@ -497,6 +587,11 @@ const std::vector<std::pair<std::string, Maker>>& Catalogue() {
         l.emplace_back("clipGathered", Gathered);
         l.emplace_back("Click", Click);
         l.emplace_back("Exit", ExitChime);
+        l.emplace_back("clipBuy", Buy);
+        l.emplace_back("clipUpgrade", Upgrade);
+        l.emplace_back("clipUnlock", Unlock);
+        l.emplace_back("clipFillOil", [](const std::string& n) { return Fill(n, false); });
+        l.emplace_back("clipFillTyre", [](const std::string& n) { return Fill(n, true); });
         // A minor: Am F C G.
         const std::vector<std::vector<int>> minor = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}};
         l.emplace_back("MenuMusic", [minor](const std::string& n) {

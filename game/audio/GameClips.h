@@ -7,6 +7,8 @@
 //   "Skid", "Dirt" (loops), "Crash" (the impact)
 //   "clipTrafficRed", "clipTrafficYellow", "clipTrafficGreen" (the start lights' beeps)
 //   "clipGathered" (reward), "Click" (button click)
+//   "clipBuy" (a bike bought, an exchange), "clipUpgrade", "clipUnlock" (the early-unlock
+//       popup), "clipFillOil", "clipFillTyre" (refills)
 //   "MenuMusic", "RaceMusic", "FinishMusic" (music loops)
 #pragma once
 

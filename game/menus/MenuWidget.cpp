@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/UIWidget.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/MainBaseLink.h"
 
@@ -21,9 +22,17 @@ void MenuWidget::Show(float delay, const std::string& serializedData) {
 }
 
 void MenuWidget::Hide() {
+    // From the moment it is asked to go, the screen takes no more presses: a second tap on a
+    // button that closed it must not run that button again while it fades.
+    SetInputIgnored(true);
     if (!ShowQueue.empty() && !ShowQueue.front().Show)
         return;
     ShowQueue.push_back({false, Now(), std::string()});
+}
+
+void MenuWidget::SetInputIgnored(bool ignored) {
+    if (auto* widget = GetComponent<engine::UIWidget>())
+        widget->ignoreInput = ignored;
 }
 
 void MenuWidget::SetData(const std::string& serializedData) {
@@ -61,6 +70,7 @@ void MenuWidget::Update() {
     if (!ShowQueue.empty()) {
         SHOW& front = ShowQueue.front();
         if (front.Show) {
+            SetInputIgnored(false);
             if (!PrevStat) {
                 // Copied: SetData may queue requests of its own (the toast hides itself).
                 const std::string data = front.Data;
@@ -84,6 +94,7 @@ void MenuWidget::Update() {
             }
         } else {
             PrevStat = false;
+            SetInputIgnored(true);
             if (LastStateIsShow) {
                 ShowPercent = 1.0f - HideCurve.Evaluate(AnimationTimeMultiplyer *
                                                         static_cast<float>(now - front.Delay));

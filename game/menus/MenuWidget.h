@@ -4,8 +4,9 @@
 //
 // Requests queue up in ShowQueue and are worked through front to back, one animation at a time:
 // a show while a show is at the front is swallowed (data included), a hide while a hide is at the
-// front likewise. SetData runs only for a show that follows a processed hide, so showing a widget
-// that is already shown never reapplies its data.
+// front likewise. From a Hide until the next show starts the screen swallows presses, so a
+// second tap during the fade-out runs nothing. SetData runs only for a show that follows a processed hide, so
+// showing a widget that is already shown never reapplies its data.
 #pragma once
 
 #include "engine/core/AnimationCurve.h"
@@ -63,6 +64,9 @@ public:
     static float RealDeltaTime();
 
 protected:
+    // Whether the screen's own widget (and so all of it) swallows presses; on from a Hide until
+    // the next show starts.
+    void SetInputIgnored(bool ignored);
     // The base per-frame step (queue, then the one-second tick). Screens with their own per-frame
     // work override Update, call MenuWidget::Update() first, then do theirs.
     void Update() override;

@@ -362,3 +362,50 @@ TEST_F(UIEvents, TextFieldTakesTypedTextOnlyWhileSelected) {
 
 } // namespace
 } // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(ScrollFixture, AValueWrittenIntoTheBarScrollsTheContentThere) {
+    bar->SetValue(0.5f); // a screen opening at a remembered place
+    Frame();
+    EXPECT_NEAR(ContentY(), 350.0f, 0.5f);
+    EXPECT_NEAR(bar->value(), 0.5f, 1e-3f);
+    bar->SetValue(1.0f);
+    Frame();
+    EXPECT_NEAR(ContentY(), 700.0f, 0.5f);
+    // The view's own writes are not followed back: dragging still works from there.
+    MouseDown({200, 350});
+    MouseMove({200, 250});
+    MouseMove({200, 150});
+    EXPECT_LT(ContentY(), 700.0f);
+    MouseUp({200, 150});
+}
+
+TEST_F(UIEvents, AWidgetIgnoringInputSwallowsPressesForItselfAndBelow) {
+    // A home button under a popup whose panel holds a button.
+    UISprite& under = Add<UISprite>("Under", 0, 0, 400, 400);
+    int underClicks = 0;
+    under.gameObject().AddComponent<UIButton>().onClick.push_back([&] { ++underClicks; });
+    UIWidget& popup = Add("Popup", 0, 0, 400, 400);
+    popup.depth = 10;
+    popup.raycastTarget = true;
+    UISprite& inner = Add<UISprite>("Inner", 100, 100, 100, 100, &popup.gameObject());
+    inner.depth = 11;
+    int innerClicks = 0;
+    inner.gameObject().AddComponent<UIButton>().onClick.push_back([&] {
+        ++innerClicks;
+        popup.ignoreInput = true; // the popup starts fading out: still drawn, no longer pressable
+    });
+    Click({150, 150});
+    Click({150, 150}); // the second tap of a double tap, during the fade
+    Click({300, 300}); // beside the button: swallowed too, not passed to what is below
+    EXPECT_EQ(innerClicks, 1);
+    EXPECT_EQ(underClicks, 0);
+    popup.ignoreInput = false;
+    Click({150, 150});
+    EXPECT_EQ(innerClicks, 2);
+}
+
+} // namespace
+} // namespace engine::test

@@ -21,9 +21,10 @@ bool IsLoop(const std::string& name) {
 }
 
 TEST(GameClips, EveryClipTheGameNamesExists) {
-    std::set<std::string> wanted = {
-        "clipTrafficRed", "clipTrafficYellow", "clipTrafficGreen", "clipGathered", "Click",
-        "MenuMusic",      "RaceMusic",         "FinishMusic",      "Exit"};
+    std::set<std::string> wanted = {"clipTrafficRed", "clipTrafficYellow", "clipTrafficGreen", "clipGathered",
+                                    "Click",          "MenuMusic",         "RaceMusic",        "FinishMusic",
+                                    "Exit",           "clipBuy",           "clipUpgrade",      "clipUnlock",
+                                    "clipFillOil",    "clipFillTyre"};
     for (const BikeObjectDesc& model : BikeTemplate::Default().Models)
         for (const std::string& name : {model.clipEngineOn, model.clipEngineOff, model.clipSiftGear})
             wanted.insert(name);

@@ -3,6 +3,7 @@
 #include "tests/game/menus/MenuFixture.h"
 
 #include "engine/scene/Time.h"
+#include "engine/ui/UIWidget.h"
 #include "game/analytics/ZorvanAnalytics.h"
 #include "game/cameras/MainBaseCamera.h"
 #include "game/flow/MainBaseManager.h"
@@ -252,4 +253,26 @@ TEST_F(MenuTest, GesturesTurnAndZoomTheGarageCameraWithinItsLimits) {
     gui->FreeTouch_EndMove({0, 0}, {-3, 0});
     EXPECT_FALSE(camera.IsTouched);
     EXPECT_EQ(camera.StaticSpeedSign, -1.0f) << "keeps turning the way of the last swipe";
+}
+
+TEST_F(MenuTest, APopupTakesNoPressesFromItsHideUntilItShowsAgain) {
+    RecordingWidget* gold = PopupWidget(POPUP::BuyGold);
+    engine::UIWidget* widget = gold->GetComponent<engine::UIWidget>();
+    if (!widget)
+        widget = &gold->gameObject().AddComponent<engine::UIWidget>();
+    GUIManager::ShowPopupMessage(POPUP::BuyGold, "Gold");
+    Run(1.0);
+    ASSERT_TRUE(Shown(gold));
+    EXPECT_FALSE(widget->ignoreInput);
+    GUIManager::GoBacK(); // a button that closes it
+    EXPECT_TRUE(widget->ignoreInput) << "at once: a second tap in the same frame runs nothing";
+    runner->RunFrames(3); // still fading, still drawn
+    ASSERT_TRUE(gold->gameObject().activeSelf());
+    EXPECT_GT(gold->ShowPercent, 0.01f);
+    EXPECT_TRUE(widget->ignoreInput);
+    Run(1.0);
+    GUIManager::ShowPopupMessage(POPUP::BuyGold, "Oil");
+    Run(1.0);
+    EXPECT_TRUE(Shown(gold));
+    EXPECT_FALSE(widget->ignoreInput);
 }
