@@ -41,6 +41,7 @@ MC_ARM64_LIB_PACKAGES=(
     libssl-dev libsqlite3-dev libcurl4-openssl-dev libmicrohttpd-dev libgnutls28-dev
     libfribidi-dev libstb-dev libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
     libfreetype-dev libharfbuzz-dev librsvg2-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
 )
 
 mc_sudo() {
