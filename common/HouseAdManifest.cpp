@@ -9,18 +9,6 @@ namespace common {
 
 namespace {
 
-bool PlainId(std::string_view id) {
-    if (id.empty() || id.size() > 64)
-        return false;
-    for (char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -102,7 +90,7 @@ std::vector<HouseAdEntry> ParseHouseAdManifest(std::string_view text) {
         };
         HouseAdEntry ad;
         ad.id = text("id");
-        if (!PlainId(ad.id))
+        if (!IsPlainHouseAdId(ad.id))
             throw std::invalid_argument(where + ": the id must be 1 to 64 letters, digits, _ or -");
         if (!ids.insert(ad.id).second)
             throw std::invalid_argument(where + ": the id " + ad.id + " is used twice");
@@ -135,6 +123,18 @@ std::vector<HouseAdEntry> ParseHouseAdManifest(std::string_view text) {
 
 bool IsHouseAdVideo(std::string_view creative) {
     return EndsWith(creative, ".webm") || EndsWith(creative, ".mp4");
+}
+
+bool IsPlainHouseAdId(std::string_view id) {
+    if (id.empty() || id.size() > 64)
+        return false;
+    for (char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 } // namespace common

@@ -24,6 +24,8 @@ constexpr int HouseAdMaxLength = 120;
 
 // The ads of a manifest; throws std::invalid_argument saying what is wrong.
 std::vector<HouseAdEntry> ParseHouseAdManifest(std::string_view text);
+// An ad id as the manifest allows it: 1 to 64 letters, digits, '_' or '-'.
+bool IsPlainHouseAdId(std::string_view id);
 // A video creative (.webm, .mp4) rather than a picture.
 bool IsHouseAdVideo(std::string_view creative);
 

@@ -44,14 +44,8 @@ void GUIBikeName::Update() {
     const MissionManager* mission = MissionManager::Me;
     if (!mission || !mission->PlayerBike)
         return;
-    if (!RaceTag::IsBikeOfThisRace(*mission, MyBike)) {
-        MyBike = nullptr;
-        MyCamera = nullptr;
-        if (MyWidget)
-            MyWidget->alpha = 0.0f;
+    if (!RaceTag::Follow(*mission, MyBike, MyCamera, MyWidget, FollowCamera::Get()))
         return;
-    }
-    MyCamera = FollowCamera::Get();
     Step(mission->PlayerBike->transform().position(), engine::Time::deltaTime());
 }
 

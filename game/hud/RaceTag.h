@@ -3,7 +3,9 @@
 // bike of the race now running.
 #pragma once
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/UIWidget.h"
 #include "game/mission/MissionManager.h"
 #include "game/ride/Bike.h"
 
@@ -14,6 +16,21 @@ namespace RaceTag {
 inline bool IsBikeOfThisRace(const MissionManager& mission, const engine::Transform* bike) {
     return bike && std::any_of(mission.Bikes.begin(), mission.Bikes.end(),
                                [bike](const Bike* b) { return b && &b->transform() == bike; });
+}
+
+// Keeps a tag on its bike for this frame: true when `bike` rides in this race (and `camera` is
+// the race's follow camera now); otherwise lets go of both and hides the tag.
+inline bool Follow(const MissionManager& mission, engine::Transform*& bike, engine::Camera*& camera,
+                   engine::UIWidget* widget, engine::Camera* followCamera) {
+    if (!IsBikeOfThisRace(mission, bike)) {
+        bike = nullptr;
+        camera = nullptr;
+        if (widget)
+            widget->alpha = 0.0f;
+        return false;
+    }
+    camera = followCamera;
+    return true;
 }
 
 } // namespace RaceTag

@@ -11,22 +11,6 @@
 
 namespace server {
 
-namespace {
-
-bool PlainId(std::string_view id) {
-    if (id.empty() || id.size() > 64)
-        return false;
-    for (char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 std::vector<HouseAd> HouseAds::ParseManifest(std::string_view text) {
     return common::ParseHouseAdManifest(text);
 }
@@ -56,7 +40,7 @@ bool HouseAds::Record(SqliteConnection& conn, std::string_view id, std::string_v
         sql = "UPDATE house_ads SET completions = completions + 1 WHERE id = ?1";
     else if (event == "click")
         sql = "UPDATE house_ads SET clicks = clicks + 1 WHERE id = ?1";
-    if (!sql || !PlainId(id))
+    if (!sql || !common::IsPlainHouseAdId(id))
         return false;
     conn.Prepare(sql).Bind(1, id).Run();
     auto changed = conn.Prepare("SELECT changes()");
@@ -80,7 +64,8 @@ HouseAdService::HouseAdService(Store& store) : store_(store), limiter_(600, std:
 
 Answer HouseAdService::Event(std::string_view id, std::string_view event, const std::string& remote) {
     Answer answer;
-    if (!PlainId(id) || (event != "impression" && event != "completion" && event != "click")) {
+    if (!common::IsPlainHouseAdId(id) ||
+        (event != "impression" && event != "completion" && event != "click")) {
         answer.status = 404;
         answer.body = "unknown ad or event";
         return answer;
