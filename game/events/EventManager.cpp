@@ -1,6 +1,7 @@
 #include "game/events/EventManager.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Paths.h"
 #include "engine/scene/GameObject.h"
 #include "game/analytics/ZorvanAnalytics.h"
@@ -67,13 +68,6 @@ int ParseInt(const std::string& text, int row) {
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
         throw std::runtime_error("event row " + std::to_string(row) + ": \"" + text + "\" is not an integer");
     return value;
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 } // namespace
@@ -177,7 +171,7 @@ engine::Routine EventManager::LoadPicture(std::size_t index, std::string picture
     std::error_code ec;
     if (std::filesystem::exists(cache, ec)) {
         ZorvanDebug::Log("Event Tex Exists: " + pictureName);
-        if (auto texture = EventPicture::Decode(ReadFile(cache))) {
+        if (auto texture = EventPicture::Decode(engine::ReadWholeFile(cache).value_or(""))) {
             if (index < ActiveGameEvents.size())
                 ActiveGameEvents[index].Image = std::move(*texture);
             TexrureLoaded();

@@ -1,6 +1,7 @@
 #include "game/houseads/HouseAdLoader.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Paths.h"
 #include "game/ads/HouseAdVideo.h"
 #include "game/analytics/ZorvanDebug.h"
@@ -12,16 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace {
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-} // namespace
+namespace {} // namespace
 
 void HouseAdLoader::Awake() {
     Me = this;
@@ -48,7 +40,7 @@ std::filesystem::path HouseAdLoader::CachePath(const std::string& creative) {
 
 bool HouseAdLoader::Playable(const std::filesystem::path& file, bool video) {
     if (!video)
-        return EventPicture::Decode(ReadFile(file)).has_value();
+        return EventPicture::Decode(engine::ReadWholeFile(file).value_or("")).has_value();
     auto opened = HouseAdVideo::Open(file, 0);
     VideoFrame first;
     return opened && opened->NextFrame(first);

@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "common/Cipher.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
@@ -587,12 +588,10 @@ bool ServerManager::TryLoad(const std::string& text, std::string& error) {
 }
 
 std::string ServerManager::ReadDeviceCopy() {
-    std::ifstream in(CommonDB::LocalPath(), std::ios::binary);
-    if (!in)
+    const std::optional<std::string> text = engine::ReadWholeFile(CommonDB::LocalPath());
+    if (!text)
         throw std::runtime_error("cannot read " + CommonDB::LocalPath());
-    std::stringstream text;
-    text << in.rdbuf();
-    return common::Cipher::Decrypt(text.str());
+    return common::Cipher::Decrypt(*text);
 }
 
 void ServerManager::WriteDeviceCopy(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FileRead.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -67,10 +68,7 @@ void HouseAdScreen::Play(const HouseAd& ad, std::function<void()> clicked,
             error = error.empty() ? "no picture in the video" : error;
         }
     } else {
-        std::ifstream in(ad.File, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        if (auto picture = EventPicture::Decode(bytes.str())) {
+        if (auto picture = EventPicture::Decode(engine::ReadWholeFile(ad.File).value_or(""))) {
             VideoFrame still;
             still.Width = picture->Width;
             still.Height = picture->Height;
