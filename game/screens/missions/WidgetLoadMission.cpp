@@ -12,6 +12,7 @@
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/MenuFind.h"
+#include "game/screens/missions/ScreenMirror.h"
 
 #include <algorithm>
 #include <charconv>
@@ -32,6 +33,9 @@ void WidgetLoadMission::Awake() {
     engine::GameObject& root = gameObject();
     texMainSplash = MenuFind::Get<engine::UISprite>(root, "texMainSplash");
     lblTipOfTheDay = MenuFind::Get<engine::UILabel>(root, "lblTipOfTheDay");
+    // The progress bar fills from the right in Persian; the rest of the screen is centred.
+    if (engine::GameObject* panel = MenuFind::Child(root, "Center Container"))
+        ScreenMirror::MirrorForReading(*panel);
     barProgress = MenuFind::Get<engine::UIProgressBar>(root, "barProgress");
     lblPercent = MenuFind::Get<engine::UILabel>(root, "lblPercent");
     if (lblTipOfTheDay)

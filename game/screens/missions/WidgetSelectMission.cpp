@@ -74,7 +74,9 @@ void WidgetSelectMission::Awake() {
     }
     SampleItemSecond = MenuFind::Child(root, "SampleItemSecond");
     if (SampleItemSecond && SecondItems.empty()) {
-        const glm::vec3 step(static_cast<float>(SecondItemDistant), 0.0f, 0.0f);
+        // In Persian the first mission sits at the right and the later ones follow to its left.
+        const float across = ScreenMirror::RightToLeft() ? -1.0f : 1.0f;
+        const glm::vec3 step(across * static_cast<float>(SecondItemDistant), 0.0f, 0.0f);
         engine::UIRows::Make(
             *SampleItemSecond, MissionLists::MaxCards, step, [this](engine::GameObject& row, int) {
                 auto& item = row.AddComponent<GUIMissionSecondScrollItem>();
@@ -183,12 +185,16 @@ void WidgetSelectMission::GotoSecondItems(const std::vector<int>& missionUIDs) {
     AimAt(centre >= 0 ? -CardX(centre) : -CardX(0));
 }
 
+// The arrows go by where the end cards lie, so they serve either reading direction: the right
+// arrow brings in the cards to the right, the left one those to the left.
 bool WidgetSelectMission::RightArrowHidden() const {
-    return TargetX() < 100.0f - CardX(SecondItemsCnt - 1);
+    const float rightmost = std::max(CardX(0), CardX(SecondItemsCnt - 1));
+    return TargetX() < 100.0f - rightmost;
 }
 
 bool WidgetSelectMission::LeftArrowHidden() const {
-    return TargetX() > -100.0f - CardX(0);
+    const float leftmost = std::min(CardX(0), CardX(SecondItemsCnt - 1));
+    return TargetX() > -100.0f - leftmost;
 }
 
 void WidgetSelectMission::BtnRight_Clicked() {
