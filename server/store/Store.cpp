@@ -169,10 +169,16 @@ void Store::CheckpointLoop() {
     }
 }
 
-void Store::FinishCheckpoint() {
+void Store::FinishCheckpoint(bool wait) {
     // A background pass under way: try again after the next commit rather
-    // than keep the waiting requests waiting for it.
-    std::unique_lock pass(checkpointMutex_, std::try_to_lock);
+    // than keep the waiting requests waiting for it, unless the journal is
+    // already far past its size (the background passes fell behind, as on a
+    // loaded machine): then wait for the pass, so the journal stays bounded.
+    std::unique_lock pass(checkpointMutex_, std::defer_lock);
+    if (wait)
+        pass.lock();
+    else
+        pass.try_lock();
     if (!pass.owns_lock()) {
         finishWanted_.store(true, std::memory_order_relaxed);
         return;
@@ -266,7 +272,7 @@ void Store::WriterLoop() {
                 }
                 if (passes != passesAtFull_ || frames >= 2 * journalFrames_ ||
                     finishWanted_.load(std::memory_order_relaxed))
-                    FinishCheckpoint();
+                    FinishCheckpoint(frames >= 3 * journalFrames_);
             }
         } else if (idle && !finished_) {
             // Quiet: bring the database file up to date (also after other processes' commits).

@@ -87,7 +87,7 @@ private:
     void RunBatch(std::vector<std::unique_ptr<Pending>>& batch);
     // On the writer, between transactions: copies what the checkpointer has
     // not, so that the next transaction starts the journal over.
-    void FinishCheckpoint();
+    void FinishCheckpoint(bool wait = false);
     static int OnWalCommit(void* self, sqlite3*, const char*, int frames);
 
     std::string path_;

@@ -273,9 +273,9 @@ void StoreFile::CheckJournalStartsOver(const std::string& dbPath, const Store::O
             thread.join();
     }
     EXPECT_GT(largestJournal, 0u);
-    // Some 20 MB pass through it: a journal that never started over would end near that. The
-    // margin is wide because the background passes fall behind on a loaded machine.
-    EXPECT_LE(largestJournal, 8u * options.journalBytes) << "the journal kept growing";
+    // Some 20 MB pass through it. Past three times its size the writer waits for the background
+    // pass and copies the rest itself, so even on a loaded machine it stays within four.
+    EXPECT_LE(largestJournal, 4u * options.journalBytes) << "the journal kept growing";
 
     Store reopened(dbPath);
     reopened.Read([&](SqliteConnection& conn) {
