@@ -80,7 +80,7 @@ constexpr uint32_t kTwoOverPi[8] = {0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534dd
 int TwoOverPiBit(int i) { // bit i, counted from 1 after the point; 0 before it
     if (i < 1 || i > 256)
         return 0;
-    return (kTwoOverPi[(i - 1) / 32] >> (31 - (i - 1) % 32)) & 1;
+    return static_cast<int>((kTwoOverPi[(i - 1) / 32] >> (31 - (i - 1) % 32)) & 1U);
 }
 
 // x = r + q * pi/2 with |r| <= pi/4 (a little more at rounding), exact in integers: x is
@@ -126,7 +126,7 @@ double Expm1(double y) {
     constexpr double kLn2Hi = 6.93147180369123816490e-01; // trailing zeros: k * kLn2Hi is exact
     constexpr double kLn2Lo = 1.90821492927058770002e-10;
     constexpr double kInvLn2 = 1.44269504088896338700e+00;
-    const int k = static_cast<int>(y * kInvLn2 + 0.5);
+    const int k = static_cast<int>(y * kInvLn2 + 0.5); // NOLINT(bugprone-incorrect-roundings): y >= 0
     const double r = (y - k * kLn2Hi) - k * kLn2Lo;
     double p = 1.0;
     for (int j = 18; j >= 2; --j)

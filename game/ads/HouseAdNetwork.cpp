@@ -6,7 +6,7 @@ void HouseAdNetwork::Initialise(bool, bool) {
     // House ads are the same for everyone: nothing is personalised.
 }
 
-void HouseAdNetwork::Request(bool rewarded, AdLoaded onLoaded, AdLoadFailed onFailed) {
+void HouseAdNetwork::Request(bool rewarded, const AdLoaded& onLoaded, const AdLoadFailed& onFailed) {
     std::vector<const HouseAd*> slot;
     for (const HouseAd& ad : Ads)
         if (ad.Rewarded() == rewarded)
@@ -23,14 +23,14 @@ void HouseAdNetwork::Request(bool rewarded, AdLoaded onLoaded, AdLoadFailed onFa
 }
 
 void HouseAdNetwork::RequestRewarded(const std::string&, AdLoaded onLoaded, AdLoadFailed onFailed) {
-    Request(true, std::move(onLoaded), std::move(onFailed));
+    Request(true, onLoaded, onFailed);
 }
 
 void HouseAdNetwork::RequestInterstitial(const std::string&, AdLoaded onLoaded, AdLoadFailed onFailed) {
-    Request(false, std::move(onLoaded), std::move(onFailed));
+    Request(false, onLoaded, onFailed);
 }
 
-void HouseAdNetwork::Show(const std::string& adId, AdShowCallbacks cb, bool rewarded) {
+void HouseAdNetwork::Show(const std::string& adId, const AdShowCallbacks& cb, bool rewarded) {
     const auto it = loaded_.find(adId);
     if (it == loaded_.end() || !Player) {
         Later([cb] {
@@ -83,11 +83,11 @@ void HouseAdNetwork::Show(const std::string& adId, AdShowCallbacks cb, bool rewa
 }
 
 void HouseAdNetwork::ShowRewarded(const std::string& adId, AdShowCallbacks callbacks) {
-    Show(adId, std::move(callbacks), true);
+    Show(adId, callbacks, true);
 }
 
 void HouseAdNetwork::ShowInterstitial(const std::string& adId, AdShowCallbacks callbacks) {
-    Show(adId, std::move(callbacks), false);
+    Show(adId, callbacks, false);
 }
 
 void HouseAdNetwork::Update() {

@@ -59,8 +59,8 @@ public:
     }
 
 private:
-    void Request(bool rewarded, AdLoaded onLoaded, AdLoadFailed onFailed);
-    void Show(const std::string& adId, AdShowCallbacks callbacks, bool rewarded);
+    void Request(bool rewarded, const AdLoaded& onLoaded, const AdLoadFailed& onFailed);
+    void Show(const std::string& adId, const AdShowCallbacks& callbacks, bool rewarded);
     void Later(std::function<void()> call) { due_.push_back(std::move(call)); }
 
     std::deque<std::function<void()>> due_;

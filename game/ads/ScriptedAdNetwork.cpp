@@ -16,7 +16,8 @@ void ScriptedAdNetwork::After(int frames, std::function<void()> call) {
     due_.push_back({frames, std::move(call)});
 }
 
-void ScriptedAdNetwork::Request(const std::string& unitId, AdLoaded onLoaded, AdLoadFailed onFailed) {
+void ScriptedAdNetwork::Request(const std::string& unitId, const AdLoaded& onLoaded,
+                                const AdLoadFailed& onFailed) {
     RequestedUnits.push_back(unitId);
     Load step = DefaultLoad;
     if (!Loads.empty()) {
@@ -39,15 +40,15 @@ void ScriptedAdNetwork::Request(const std::string& unitId, AdLoaded onLoaded, Ad
 }
 
 void ScriptedAdNetwork::RequestRewarded(const std::string& unitId, AdLoaded onLoaded, AdLoadFailed onFailed) {
-    Request(unitId, std::move(onLoaded), std::move(onFailed));
+    Request(unitId, onLoaded, onFailed);
 }
 
 void ScriptedAdNetwork::RequestInterstitial(const std::string& unitId, AdLoaded onLoaded,
                                             AdLoadFailed onFailed) {
-    Request(unitId, std::move(onLoaded), std::move(onFailed));
+    Request(unitId, onLoaded, onFailed);
 }
 
-void ScriptedAdNetwork::Play(const std::string& adId, AdShowCallbacks cb, bool rewarded) {
+void ScriptedAdNetwork::Play(const std::string& adId, const AdShowCallbacks& cb, bool rewarded) {
     ShownIds.push_back(adId);
     Show step = DefaultShow;
     if (!Shows.empty()) {
@@ -87,11 +88,11 @@ void ScriptedAdNetwork::Play(const std::string& adId, AdShowCallbacks cb, bool r
 }
 
 void ScriptedAdNetwork::ShowRewarded(const std::string& adId, AdShowCallbacks callbacks) {
-    Play(adId, std::move(callbacks), true);
+    Play(adId, callbacks, true);
 }
 
 void ScriptedAdNetwork::ShowInterstitial(const std::string& adId, AdShowCallbacks callbacks) {
-    Play(adId, std::move(callbacks), false);
+    Play(adId, callbacks, false);
 }
 
 void ScriptedAdNetwork::Update() {

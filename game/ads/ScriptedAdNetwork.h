@@ -43,8 +43,8 @@ public:
     bool TestMode = false;
 
 private:
-    void Request(const std::string& unitId, AdLoaded onLoaded, AdLoadFailed onFailed);
-    void Play(const std::string& adId, AdShowCallbacks callbacks, bool rewarded);
+    void Request(const std::string& unitId, const AdLoaded& onLoaded, const AdLoadFailed& onFailed);
+    void Play(const std::string& adId, const AdShowCallbacks& callbacks, bool rewarded);
     void After(int frames, std::function<void()> call);
 
     struct Due {

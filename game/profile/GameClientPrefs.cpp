@@ -96,7 +96,7 @@ void GameClient::SetMainId(const std::string& value) {
 std::string GameClient::MainUsername() {
     if (!engine::Prefs::HasKey(ClientUNKey))
         return "-";
-    const std::string stored = engine::Prefs::GetString(ClientUNKey, "-");
+    std::string stored = engine::Prefs::GetString(ClientUNKey, "-");
     try {
         return common::Cipher::Decrypt(stored);
     } catch (const std::exception&) {

@@ -32,8 +32,8 @@ bool PublishedDatabase::SaveCounts(const std::filesystem::path& dataDir, const s
     return true;
 }
 
-PublishedDatabase::PublishedDatabase(std::filesystem::path dataDir, FileStore& files)
-    : countsPath_(std::move(dataDir) / CountsFile), files_(files) {
+PublishedDatabase::PublishedDatabase(const std::filesystem::path& dataDir, FileStore& files)
+    : countsPath_(dataDir / CountsFile), files_(files) {
     Counts();
 }
 

@@ -32,7 +32,7 @@ public:
                            const nlohmann::json& report);
 
     // `files` serves dataDir/"files".
-    PublishedDatabase(std::filesystem::path dataDir, FileStore& files);
+    PublishedDatabase(const std::filesystem::path& dataDir, FileStore& files);
 
     // The counts of the document published now; none when no database is published or
     // its counts are not known (published by hand, or the counts file is unreadable).

@@ -49,7 +49,7 @@ void AccessLog::Write(std::string_view remote, std::string_view method, std::str
 }
 
 std::string AddressGroup(std::string_view address) {
-    const std::string text(address);
+    std::string text(address);
     in6_addr a6{};
     if (inet_pton(AF_INET6, text.c_str(), &a6) != 1)
         return text;

@@ -33,6 +33,7 @@ public:
     // The "not available" message (the toast; tests record it).
     static inline std::function<void()> OnNotAvailable;
 
+    using MenuWidget::Show; // the menus' own show stays callable beside the ad request's
     void Show(const AdRequest& request) override;
     void Hide() override;
     void CheckADSystems();

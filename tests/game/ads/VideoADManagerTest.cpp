@@ -69,7 +69,7 @@ TEST_F(AdsFixture, TheWorldRegionSetsNothingUpAndAsksNothing) {
     EXPECT_FALSE(network->Initialised);
     EXPECT_FALSE(VideoADManager::AnyADSystemAvailable());
     int asked = 0;
-    VideoADManager::OnConsentNeeded = [&](std::function<void()>) { ++asked; };
+    VideoADManager::OnConsentNeeded = [&](const std::function<void()>&) { ++asked; };
     VideoADManager::ShowInterstitial();
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(network->ShownIds.empty());

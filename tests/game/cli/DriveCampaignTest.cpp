@@ -151,7 +151,7 @@ public:
             EXPECT_EQ(Do(R"({"do":"tap","name":"btnMain"})")["hit"], "btnMain");
         }
         Do(R"({"do":"until","race":"finished","timeout":900})");
-        const Json finished = State();
+        Json finished = State();
         const Json& race = finished["race"];
         EXPECT_EQ(race["lap"], race["laps"]) << what;
         const double km = finished["profile"]["milage"].get<double>() - m_lastMilage;
