@@ -146,6 +146,44 @@ std::vector<UIControlInfo> UIInspector::VisibleControls(World& world) {
     return out;
 }
 
+std::vector<UITextInfo> UIInspector::VisibleTexts(World& world) {
+    std::vector<UITextInfo> out;
+    for (UIRoot* root : UIRoot::All(world)) {
+        const std::vector<UIWidget*> order = root->Layout();
+        const UIRect screen = root->rect();
+        const GameObject& rootObject = root->gameObject();
+        // The root's child a widget belongs to: its screen.
+        auto screenOf = [&rootObject](const GameObject* go) {
+            for (const GameObject* p = go; p; p = ParentObject(*p))
+                if (ParentObject(*p) == &rootObject)
+                    return p;
+            return static_cast<const GameObject*>(nullptr);
+        };
+        for (UIWidget* w : order) {
+            const auto* label = dynamic_cast<const UILabel*>(w);
+            if (!label || label->text.empty() || !w->isActiveAndEnabled())
+                continue;
+            const UIWidget::Cached& c = w->cached();
+            if (c.alpha < 0.01f)
+                continue;
+            const glm::vec2 centre = uiframe::Apply(c.toRoot, c.ownRect.center());
+            if (!screen.Contains(centre) || (c.clipped && !c.clip.Contains(centre)))
+                continue;
+            const UIWidget* hit = UICamera::HitTest(*root, centre);
+            if (hit && screenOf(&hit->gameObject()) != screenOf(&w->gameObject()))
+                continue;
+            UITextInfo info;
+            info.name = w->gameObject().name();
+            info.path = PathBelow(w->gameObject(), rootObject);
+            info.text = label->text;
+            info.uid = UidOf(w->gameObject(), rootObject);
+            info.rect = uiframe::Bounds(uiframe::Corners(c.toRoot, c.ownRect));
+            out.push_back(std::move(info));
+        }
+    }
+    return out;
+}
+
 std::string UIInspector::HitName(UIRoot& root, const glm::vec2& virtualPoint) {
     root.Layout();
     const UIWidget* hit = UICamera::HitTest(root, virtualPoint);

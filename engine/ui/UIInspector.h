@@ -41,12 +41,27 @@ struct UIControlInfo {
     glm::vec2 centre{0.0f}; // where a tap presses it, root virtual pixels
 };
 
+// A label as a reader sees it: shown, with text, not faded, clipped or covered.
+struct UITextInfo {
+    std::string name; // the label object's name
+    std::string path; // as in UIControlInfo
+    std::string text; // display form
+    std::optional<int> uid;
+    UIRect rect;
+};
+
 class UIInspector {
 public:
     // The visible controls of every live root of `world`, roots in the order they became
     // live, each in drawing order (the top-most last). Lays each root out for its current
     // screen size first, as the UI camera does.
     static std::vector<UIControlInfo> VisibleControls(World& world);
+
+    // The labels a player could read now, in drawing order: active, with text, not faded out,
+    // their centre on screen and inside every clipping panel, and not covered by a screen drawn
+    // over them (the hit test at their centre lands in the same screen, the root's child they
+    // belong to).
+    static std::vector<UITextInfo> VisibleTexts(World& world);
 
     // The object name of the hit target at a point of `root` (virtual pixels), as the UI camera
     // finds it for a press there; "" when nothing takes it.

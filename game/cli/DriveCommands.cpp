@@ -20,7 +20,7 @@ using drive::Json;
 namespace {
 
 constexpr const char* Commands =
-    "state, widgets, tap, type, key, wait, until, autopilot, ride, screenshot, quit";
+    "state, widgets, texts, tap, type, key, wait, until, autopilot, ride, screenshot, quit";
 
 // A field of the command: absent, or of the kind asked for (a refusal otherwise).
 const Json* Field(const Json& command, const char* key, Json::value_t kind, const char* kindName) {
@@ -84,6 +84,8 @@ Json DriveSession::Dispatch(const Json& command) {
             return State();
         if (d == "widgets")
             return Widgets();
+        if (d == "texts")
+            return Texts(command);
         if (d == "tap")
             return Tap(command);
         if (d == "type")
@@ -119,6 +121,20 @@ Json DriveSession::Widgets() {
     for (const engine::UIControlInfo& c : engine::UIInspector::VisibleControls(m_world))
         list.push_back(drive::ControlJson(c));
     return Json{{"widgets", std::move(list)}};
+}
+
+Json DriveSession::Texts(const Json& command) {
+    const std::string under = Text(command, "under").value_or("");
+    Json list = Json::array();
+    for (const engine::UITextInfo& t : engine::UIInspector::VisibleTexts(m_world)) {
+        if (!under.empty() && t.path.compare(0, under.size(), under) != 0)
+            continue;
+        list.push_back(Json{{"name", t.name},
+                            {"path", t.path},
+                            {"text", t.text},
+                            {"uid", t.uid ? Json(*t.uid) : Json(nullptr)}});
+    }
+    return Json{{"texts", std::move(list)}};
 }
 
 engine::UIControlInfo DriveSession::FindControl(const Json& command) {

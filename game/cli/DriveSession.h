@@ -61,6 +61,7 @@ private:
     drive::Json Dispatch(const drive::Json& command);
     drive::Json State();
     drive::Json Widgets();
+    drive::Json Texts(const drive::Json& command);
     drive::Json Tap(const drive::Json& command);
     drive::Json Type(const drive::Json& command);
     drive::Json Key(const drive::Json& command);

@@ -9,12 +9,14 @@
 #include "game/screens/rewards/HouseAdScreen.h"
 #include "game/screens/rewards/RewardScreens.h"
 #include "game/screens/rewards/WidgetPrivacyPolicy.h"
+#include "game/screens/social/SocialScreens.h"
 
 void InstallGameScreens() {
     RegisterHomeScreens();
     RegisterGarageScreens(); // after Home: it adds the upgrade containers to Home's tab
     RegisterRewardScreens();
     RegisterMissionScreens();
+    RegisterSocialScreens(); // after Home: it adds the way to the online races
     SplashScreens::Register();
     MissionEndingScreens::Register();
     GUILoadingAd::Register();

@@ -224,6 +224,8 @@ std::optional<bool> AndroidPlugin::ParseBool(std::string_view text) {
 }
 
 void AndroidPlugin::Receive(const std::string& message, const std::string& text) {
+    if (OnMessage)
+        OnMessage(message, text);
     // "key|value" names the question answered; a bare value answers the pending one.
     const auto bar = text.rfind('|');
     const std::optional<std::string> key =

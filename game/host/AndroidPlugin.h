@@ -90,6 +90,9 @@ public:
     // false. An answer naming another key than the pending question's is ignored. Unknown
     // names are logged and ignored.
     static void Receive(const std::string& message, const std::string& text);
+    // Sees every host message before it is handled (the screens that wait for an answer of
+    // their own, such as the free-gold rows' installed-app checks, one per package).
+    static inline std::function<void(const std::string& message, const std::string& text)> OnMessage;
     // "True"/"false" in any letter case; nullopt otherwise.
     static std::optional<bool> ParseBool(std::string_view text);
     // A host's answer delivered on the next frame (hosts that answer at once use this).

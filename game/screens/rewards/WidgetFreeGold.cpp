@@ -121,7 +121,7 @@ void GUIFreeGoldContainer::btnClicked() {
             Play("clipGathered");
             changed = true;
         } else if (state.Get() == 0) {
-            AndroidPlugin::CallPluginFunc("ShowApp", {std::string(RewardRules::SiblingOf(s).package)});
+            AndroidPlugin::ShowApp(std::string(RewardRules::SiblingOf(s).package));
         }
     }
     if (changed)
@@ -132,7 +132,9 @@ void GUIFreeGoldContainer::btnClicked() {
 void GUIFreeGoldContainer::AskInstalled() {
     const int s = SiblingIndex(MyType);
     if (s >= 0)
-        AndroidPlugin::CallPluginFunc("CheckAppInstalled", {std::string(RewardRules::SiblingOf(s).package)});
+        // The answer names its package and reaches every row through WidgetFreeGold::HostMessage,
+        // so the three questions in a row need no pending callback of their own.
+        AndroidPlugin::CheckInstalledProgram(std::string(RewardRules::SiblingOf(s).package), nullptr);
 }
 
 void GUIFreeGoldContainer::JavaMessage(const std::string& message) {
