@@ -8,6 +8,7 @@
 #include "game/menus/MenuFind.h"
 #include "game/menus/MenuLayouts.h"
 #include "game/menus/MenuScreens.h"
+#include "game/screens/missions/ScreenMirror.h"
 #include "game/screens/rewards/WidgetFreeGold.h"
 #include "game/screens/social/OnlineRace.h"
 #include "game/screens/social/WidgetLeaderBoard.h"
@@ -86,6 +87,8 @@ void RegisterSocialScreens() {
             if (widget)
                 if (engine::GameObject* bottom = MenuFind::Child(widget->gameObject(), "Bottom Container")) {
                     engine::GameObject& way = MenuLayouts::Build("homeonline", *bottom);
+                    if (engine::GameObject* button = MenuFind::Child(way, "btnOnlineMission"))
+                        ScreenMirror::MirrorForReading(*button);
                     MenuFind::OnClick(way, "btnOnlineMission", [] { GoToOnlineMissions(); });
                 }
             return widget;

@@ -20,7 +20,7 @@ public:
     engine::GameObject *objWaiting = nullptr, *objMissions = nullptr;
     engine::GameObject* SampleOnlineMissionItem = nullptr;
     std::vector<GUIOnlineMissionContainer*> OnlineMissionItems;
-    int FirstItemDistant = 100;
+    int FirstItemDistant = 74;
     int InitValueTop = 0;
 
     void SetData(const std::string& serializedData) override;

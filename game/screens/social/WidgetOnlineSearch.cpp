@@ -43,9 +43,12 @@ void WidgetOnlineSearch::Awake() {
     lblPrize = MenuFind::Get<engine::UILabel>(root, "lblPrize");
     if (engine::GameObject* ring = MenuFind::Child(root, "Ring"))
         ring->AddComponent<GUIWaiting>();
-    // The player stands on the reading side.
-    if (engine::GameObject* players = MenuFind::Child(root, "objPlayers"))
-        ScreenMirror::MirrorForReading(*players);
+    // The player stands on the reading side, and the two bikes face each other.
+    for (const char* part : {"objPlayers", "objWaiting", "objPrize"})
+        if (engine::GameObject* go = MenuFind::Child(root, part))
+            ScreenMirror::MirrorForReading(*go);
+    if (engine::UISprite* facing = ScreenMirror::RightToLeft() ? iconPlayerBike : iconOppBike)
+        facing->flip = engine::UIFlip::Horizontal;
 }
 
 void WidgetOnlineSearch::SetData(const std::string& serializedData) {

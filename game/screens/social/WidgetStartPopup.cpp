@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UIWidget.h"
 #include "game/analytics/ZorvanDebug.h"
@@ -55,6 +56,10 @@ void WidgetStartPopup::Awake() {
     ObjRateUs = MenuFind::Child(root, "ObjRateUs");
     ObjUpgrade = MenuFind::Child(root, "ObjUpgrade");
     Indicator = MenuFind::Get<engine::UIWidget>(root, "Indicator");
+    // The marker points from the list to the picture.
+    if (auto* arrow = MenuFind::Get<engine::UISprite>(root, "Indicator");
+        arrow && ScreenMirror::RightToLeft())
+        arrow->flip = engine::UIFlip::Horizontal;
     // In Persian the list stands on the right and the buttons read from the right.
     if (engine::GameObject* panel = MenuFind::Child(root, "Panel"))
         ScreenMirror::MirrorForReading(*panel);
