@@ -57,6 +57,11 @@ void WidgetClientProperties::Awake() {
 
 void WidgetClientProperties::SetData(const std::string& serializedData) {
     FadingWidget::SetData(serializedData);
+    // Back from a popup it opened: that popup closes to wherever it was opened from next time.
+    if (GUIManager* gui = GUIManager::Me)
+        for (POPUP p : {POPUP::ChangeName, POPUP::InviteCode, POPUP::SaveRestore, POPUP::GiftCode})
+            if (PopupStruct* row = gui->FindPopup(p); row && row->BackPopup == POPUP::ClientProperties)
+                row->BackPopup = POPUP::None;
     UpdateGUIInfo();
 }
 
@@ -84,15 +89,28 @@ void WidgetClientProperties::Update() {
 }
 
 void WidgetClientProperties::btnChangeName_Clicked() {
-    GUIManager::ShowPopupMessage(POPUP::ChangeName, "");
+    OpenAbove(POPUP::ChangeName);
 }
 void WidgetClientProperties::btnInviteFriend_Clicked() {
-    GUIManager::ShowPopupMessage(POPUP::InviteCode, "");
+    OpenAbove(POPUP::InviteCode);
 }
 void WidgetClientProperties::btnManualRecovery_Clicked() {
-    GUIManager::ShowPopupMessage(POPUP::SaveRestore, "");
+    OpenAbove(POPUP::SaveRestore);
 }
 void WidgetClientProperties::btnGiftCode_Clicked() {
-    GUIManager::ShowPopupMessage(POPUP::GiftCode, "");
+    OpenAbove(POPUP::GiftCode);
 }
+
+void WidgetClientProperties::OpenAbove(POPUP popup) {
+    GUIManager* gui = GUIManager::Me;
+    PopupStruct* row = gui ? gui->FindPopup(popup) : nullptr;
+    if (!row)
+        return;
+    // Popups draw in their table's order, so the card steps aside rather than cover the one it
+    // opens, and comes back (with fresh data) when that one closes.
+    row->BackPopup = POPUP::ClientProperties;
+    Hide();
+    GUIManager::ShowPopupMessage(popup, "");
+}
+
 void WidgetClientProperties::btnChangeAvatar_Clicked(int) {}

@@ -1,7 +1,7 @@
-// The player card: name, the invite code (the player's id as friends type it), level, trophies
-// and distance, the wallet, and the ways into the account popups (change name, invite a friend,
-// save and restore, gift code). It refreshes every second while shown, so a new name or a
-// restored profile appears on it when the popup above closes.
+// The player card (it steps aside while a popup it opened is up): name, the invite code (the player's id as
+// friends type it), level, trophies and distance, the wallet, and the ways into the account popups (change
+// name, invite a friend, save and restore, gift code). It refreshes every second while shown, so a new name
+// or a restored profile appears on it when the popup above closes.
 #pragma once
 
 #include "game/menus/FadingWidget.h"
@@ -31,4 +31,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    void OpenAbove(POPUP popup);
 };
