@@ -12,6 +12,7 @@
 #include "game/menus/MenuText.h"
 #include "game/profile/GameClient.h"
 #include "game/screens/account/GUIShowcase.h"
+#include "game/screens/account/WidgetInviteCode.h"
 #include "game/screens/missions/MissionLists.h"
 #include "game/screens/missions/ScreenMirror.h"
 #include "game/settings/GameSettings.h"
@@ -72,8 +73,8 @@ void WidgetClientProperties::UpdateGUIInfo() {
         return;
     const int trophy = client->trophy.Get();
     SetText(lblClientName, GUIManager::LangFix(client->name));
-    const int number = GameClient::MainNo();
-    SetText(lblClientID, number >= 0 ? GameClient::ClientNoToInvID(number) : "-");
+    // The code as the invite popup shows it and friends type it (any letter case is read).
+    SetText(lblClientID, WidgetInviteCode::OwnCode());
     SetText(lblXP, MenuText::N0(trophy));
     SetText(lblLevel, MenuText::N0(CommonDB::ScoreToLevel(trophy)));
     const float km = std::max(client->milage.Get(), 0.0f);
