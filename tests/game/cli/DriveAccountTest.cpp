@@ -212,31 +212,39 @@ TEST_F(DriveAccount, ASaveCodeRestoresTheProfileOnAFreshFolderOnlyAfterItsConfir
     EXPECT_EQ(again->Finish(), 0);
 }
 
-TEST_F(DriveAccount, PastTheAttemptLimitARestoreSaysSoRatherThanNoConnection) {
+TEST_F(DriveAccount, ALockedAccountAndTheAttemptLimitSaySoRatherThanNoConnection) {
     const test_support::TempFolder tmp;
     auto owner = Start(tmp / "owner");
     owner->Finish();
+    auto locked = Start(tmp / "locked");
+    locked->Finish();
     const std::string saveCode = Pref(tmp / "owner", "ClientUN");
     const std::string wrong = saveCode.substr(0, saveCode.find('-') + 1) + "1";
+    const std::string lockedCode = Pref(tmp / "locked", "ClientUN");
+    ASSERT_EQ(server->Admin({"lock", Pref(tmp / "locked", "ClientNo", false)}).first, 0);
 
     auto game = Start(tmp / "other");
+    const Json ownName = State(*game)["profile"]["name"];
     Tap(*game, "btnClient");
-    Tap(*game, "btnManualRecovery");
+    // Four attempts from one address in the window: the locked account's right code, then wrong
+    // passwords; the fifth is refused.
     std::vector<Json> toasts;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        Type(*game, "lblUserIDRestore", wrong);
+        Tap(*game, "btnManualRecovery");
+        Type(*game, "lblUserIDRestore", attempt == 0 ? lockedCode : wrong);
         Tap(*game, "btnRestore");
         Tap(*game, "btnConfirmRestore");
         toasts.push_back(WaitFor(*game, [](const Json& s) { return !s["toast"].is_null(); })["toast"]);
         game->Send(R"({"do":"wait","seconds":2.5})");
         Tap(*game, "btnClose");
-        Tap(*game, "btnManualRecovery");
     }
-    for (int attempt = 0; attempt < 4; ++attempt)
-        EXPECT_EQ(toasts[static_cast<std::size_t>(attempt)], "This invite code is not valid.") << attempt;
+    EXPECT_EQ(toasts[0], "This account has been locked. Please contact support.");
+    for (std::size_t attempt = 1; attempt < 4; ++attempt)
+        EXPECT_EQ(toasts[attempt], "This invite code is not valid.") << attempt;
     EXPECT_EQ(toasts[4], "Too many attempts. Please wait a while and try again.");
-    EXPECT_FALSE(Visible(*game, "btnRetry")) << "no no-connection panel";
+    EXPECT_EQ(State(*game)["profile"]["name"], ownName);
     EXPECT_EQ(game->Finish(), 0);
+    EXPECT_NE(Pref(tmp / "other", "ClientUN"), lockedCode) << "nothing restored";
 }
 
 TEST_F(DriveAccount, AnInviteAndAGiftCodeCreditOnceHoweverOftenTheyAreRedeemed) {
