@@ -8,7 +8,7 @@
 namespace AccountText {
 
 std::string Raw(const std::string& name) {
-    const std::string placeholder = "%" + name + "%";
+    std::string placeholder = "%" + name + "%";
     if (!GameDic::Lang)
         return placeholder;
     return GameDic::Lang->ReplaceLabel(placeholder).Text;
