@@ -1,5 +1,6 @@
 #include "game/cli/GameScreens.h"
 
+#include "game/screens/account/AccountScreens.h"
 #include "game/screens/garage/GarageScreens.h"
 #include "game/screens/home/HomeScreens.h"
 #include "game/screens/home/SplashScreens.h"
@@ -22,4 +23,5 @@ void InstallGameScreens() {
     GUILoadingAd::Register();
     HouseAdScreen::Register();
     WidgetPrivacyPolicy::Register();
+    RegisterAccountScreens();
 }
