@@ -8,7 +8,7 @@
 namespace SocialText {
 
 std::string Placeholder(const std::string& name) {
-    const std::string key = "%" + name + "%";
+    std::string key = "%" + name + "%";
     if (!GameDic::Lang)
         return key;
     return GameDic::Lang->ReplaceLabel(key).Text;

@@ -230,7 +230,7 @@ TEST_F(SocialTest, OnlineRowsFollowAShortTableAndTheirOwnClasses) {
     // Another class's row says why; the bike's own row opens the search.
     screen->OnlineMissionItems[0]->btnSearch_Clicked();
     Run(0.2);
-    EXPECT_NE(Toast().find("B"), std::string::npos) << Toast();
+    EXPECT_NE(Toast().find('B'), std::string::npos) << Toast();
     EXPECT_NE(GUIManager::CurrentPopupValue(), POPUP::OnlineSearch);
     screen->OnlineMissionItems[1]->btnSearch_Clicked();
     Run(0.5);
