@@ -82,7 +82,9 @@ void WidgetOnlineSearch::SetData(const std::string& serializedData) {
 
 void WidgetOnlineSearch::Update() {
     FadingWidget::Update();
-    if (LastStateIsShow || IsShowing)
+    // Closed (or closing): the search stops, so a race is never entered behind the player's back.
+    const bool open = ShowQueue.empty() ? LastStateIsShow : ShowQueue.back().Show;
+    if (open)
         Step(MenuWidget::RealDeltaTime());
 }
 

@@ -297,6 +297,13 @@ TEST_F(SocialTest, TheSearchFindsARiderAndLoadsTheClassRace) {
         names.insert(search->lblOppName->text);
     }
     EXPECT_GE(names.size(), 5u) << "the slot changes about ten times a second";
+    // Closed before a rider is found: nothing is entered, however long the fade takes.
+    GUIManager::GoBacK();
+    Run(3.0);
+    EXPECT_FALSE(search->Opponent);
+    EXPECT_FALSE(OnlineRace::Pending());
+    GUIManager::ShowPopupMessage(POPUP::OnlineSearch, "0");
+    Run(0.5);
     search->Step(3.0f);
     ASSERT_TRUE(search->Opponent);
     EXPECT_GE(search->MissionUID, 0);
