@@ -53,6 +53,7 @@ void SendEvent(const std::string& tag, const Json& value) {
 } // namespace
 
 void ZorvanAnalytics::Initialize() {
+    StoredTagsKnown = true;
     try {
         if (!engine::Prefs::HasKey(PrefKey))
             return;
@@ -90,6 +91,9 @@ void ZorvanAnalytics::Initialize() {
 
 void ZorvanAnalytics::Save() {
     try {
+        if (!StoredTagsKnown && engine::Prefs::HasKey(PrefKey))
+            return;
+        StoredTagsKnown = true;
         std::string json = AnalyticsDic.dump(-1, ' ', false, Json::error_handler_t::replace);
         engine::Prefs::SetString(PrefKey, common::Cipher::Encrypt(json));
         if (ZorvanDebug::IsDebugBuild())

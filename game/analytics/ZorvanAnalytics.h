@@ -34,6 +34,10 @@ public:
     // that cannot be read is moved to UnreadablePrefKey, logged, and the store
     // starts empty.
     static void Initialize();
+    // This run knows the stored tags: Initialize has read them, or this run wrote them. Until
+    // then a save leaves a stored value alone: it wins at Initialize anyway, and a quit during a
+    // slow start must not wipe the tags of every earlier run.
+    static inline bool StoredTagsKnown = false;
 
     static void SetTag(const std::string& tag, bool value);
     static void SetTag(const std::string& tag, int value);

@@ -178,6 +178,28 @@ TEST_F(ZorvanAnalyticsTest, SessionsContinueAfterARestart) {
     EXPECT_EQ(ZorvanAnalytics::AnalyticsDic, Json::parse(R"({"sessions":2,"store":"Myket"})"));
 }
 
+TEST_F(ZorvanAnalyticsTest, AQuitBeforeTheStoredTagsAreReadKeepsThem) {
+    ZorvanAnalytics::AddTag("sessions", 1);
+    ZorvanAnalytics::SetTag("rate_us", 1);
+    Restart();
+    // The next run quits (or sets a tag) before the start has read the stored tags.
+    engine::Prefs::Flush();
+    engine::Prefs::Open(prefsFile);
+    ZorvanAnalytics::AnalyticsDic = Json::object();
+    ZorvanAnalytics::StoredTagsKnown = false;
+    ZorvanAnalytics::SetTag("early", 1);
+    ZorvanAnalytics::Save();
+    Restart();
+    EXPECT_EQ(ZorvanAnalytics::GetTag<int>("sessions", 0), 1);
+    EXPECT_EQ(ZorvanAnalytics::GetTag<int>("rate_us", 0), 1);
+    // With nothing stored yet (a first start) the tags are saved as they come.
+    engine::Prefs::DeleteKey(ZorvanAnalytics::PrefKey);
+    ZorvanAnalytics::StoredTagsKnown = false;
+    ZorvanAnalytics::SetTag("first", 1);
+    Restart();
+    EXPECT_EQ(ZorvanAnalytics::GetTag<int>("first", 0), 1);
+}
+
 TEST_F(ZorvanAnalyticsTest, UnreadableStoredTagsAreKeptAsideAndTheStoreStartsEmpty) {
     struct Case {
         const char* what;
