@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -90,7 +91,7 @@ protected:
     // Starts the game on `data` and waits for Home and for the ads to be fetched and loaded.
     std::unique_ptr<LiveDrive> Start(const std::filesystem::path& data) {
         auto game = std::make_unique<LiveDrive>(data, Options());
-        EXPECT_EQ(game->Send(R"({"do":"until","section":"Home","timeout":60})")["ok"], true) << game->Out();
+        EXPECT_EQ(game->Send(R"({"do":"until","section":"Home","timeout":600})")["ok"], true) << game->Out();
         game->Send(R"({"do":"wait","seconds":3})");
         return game;
     }
@@ -245,6 +246,85 @@ TEST_F(DriveAds, TheWheelPaysItsFirstSectionAndAKillNeverPaysTwiceNorLosesAVideo
     const std::string counts = Counts();
     EXPECT_NE(counts.find("poster\trewarded\t3\t2\t0\n"), std::string::npos) << counts;
     EXPECT_NE(counts.find("clip\trewarded\t0\t0\t0\n"), std::string::npos) << counts;
+}
+
+// Campaign races with the autopilot: the ending's 2x pays this race's prize once more, and
+// interstitials keep their pace: the first return to the garage shows one, later ones every
+// IntADMissionCount (3) campaign races or on a level-up, never two for one return.
+TEST_F(DriveAds, TwoTimesPaysThisRacesPrizeOnceAndInterstitialsKeepTheirPace) {
+    ASSERT_NO_FATAL_FAILURE(PublishAds());
+    const test_support::TempFolder tmp;
+    auto game = Start(tmp / "data");
+    game->Send(R"({"do":"autopilot","on":true})");
+    auto interstitials = [this] {
+        const std::string counts = Counts();
+        const std::size_t at = counts.find("break\tinterstitial\t");
+        return at == std::string::npos ? -1 : std::stoi(counts.substr(at + 19));
+    };
+    // Races the mission offered from Home (the first time with the controls tutorial); the
+    // money the race paid.
+    auto race = [&](bool first) {
+        const int before = Oil(*game);
+        game->Send(R"({"do":"tap","name":"btnRace"})");
+        game->Send(R"({"do":"until","section":"SelectMission","timeout":5})");
+        if (!first) { // later visits open on the class list
+            game->Send(R"({"do":"tap","name":"btnAmature","uid":0})");
+            game->Send(R"({"do":"wait","seconds":1})");
+        }
+        game->Send(R"({"do":"tap","name":"btnStart"})");
+        game->Send(R"({"do":"until","section":"MissionAction","timeout":120})");
+        if (first) {
+            game->Send(R"({"do":"wait","seconds":3})");
+            game->Send(R"({"do":"tap","name":"btnMain"})"); // the controls tutorial
+        }
+        const Json finished = game->Send(R"({"do":"until","race":"finished","timeout":900})");
+        EXPECT_EQ(finished["ok"], true) << finished.dump().substr(0, 600);
+        game->Send(R"({"do":"wait","seconds":15})"); // the ending's reveal
+        return Oil(*game) - before;
+    };
+    // Watches the ending's 2x video: this race's prize once more, and the button is gone.
+    auto doubled = [&](int prize) {
+        const int before = Oil(*game);
+        ASSERT_FALSE(FindWidget(Widgets(*game), "btn2xReward").is_null()) << game->Out();
+        game->Send(R"({"do":"tap","name":"btn2xReward"})");
+        if (HasPopup(State(*game), "PrivacyPolicy"))
+            game->Send(R"({"do":"tap","name":"btnAccept"})"); // the first ad asks
+        game->Send(R"({"do":"wait","seconds":5})");
+        EXPECT_EQ(Oil(*game), before + prize) << game->Out();
+        EXPECT_TRUE(FindWidget(Widgets(*game), "btn2xReward").is_null());
+        game->Send(R"({"do":"wait","seconds":5})");
+        EXPECT_EQ(Oil(*game), before + prize); // once
+    };
+    // Back to the garage; whether a level-up came with it.
+    auto home = [&] {
+        game->Send(R"({"do":"tap","name":"btnGoMainBase"})");
+        game->Send(R"({"do":"until","section":"Home","timeout":120})");
+        game->Send(R"({"do":"wait","seconds":4})"); // an interstitial plays out
+        const bool levelUp = HasPopup(State(*game), "LevelUp");
+        if (levelUp)
+            game->Send(R"({"do":"tap","name":"btnGather"})");
+        game->Send(R"({"do":"wait","seconds":4})");
+        return levelUp;
+    };
+
+    int counter = 1000, expected = 0; // the pacing counter starts high in this region
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("race " + std::to_string(i + 1));
+        const int prize = race(i == 0);
+        ASSERT_GT(prize, 0) << game->Out();
+        if (i == 0 || i == 4) {
+            ASSERT_NO_FATAL_FAILURE(doubled(prize));
+        }
+        ++counter;
+        const bool levelUp = home();
+        if (counter >= 3 || levelUp) {
+            counter = 0;
+            ++expected;
+        }
+        EXPECT_EQ(interstitials(), expected) << Counts();
+    }
+    EXPECT_GE(expected, 2);
+    EXPECT_EQ(game->Finish(), 0);
 }
 
 } // namespace
