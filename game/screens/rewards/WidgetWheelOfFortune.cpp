@@ -126,6 +126,7 @@ void WidgetWheelOfFortune::SetData(const std::string& serializedData) {
     FadingWidget::SetData(serializedData);
     Me = this;
     Active(lblTestMode, VideoADManager::TestModeLabel());
+    Active(objPrizeParticle, false); // the win's flash, not shown on reopening
     const GameClient* client = GameManager::Client.get();
     if (engine::Prefs::GetInt(ReadyToSpinKey, 0) == 1)
         Stage = STAGE::ReadyToSpin;
