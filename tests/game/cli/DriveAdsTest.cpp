@@ -308,6 +308,7 @@ TEST_F(DriveAds, TwoTimesPaysThisRacesPrizeOnceAndInterstitialsKeepTheirPace) {
     };
 
     int counter = 1000, expected = 0; // the pacing counter starts high in this region
+    // Five races: the first return, a level-up on the way, then the third race since.
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE("race " + std::to_string(i + 1));
         const int prize = race(i == 0);
