@@ -19,6 +19,7 @@
 #include "game/profile/GameClient.h"
 #include "game/screens/garage/ScreenBits.h"
 #include "game/screens/rewards/GUISpinWheelContainer.h"
+#include "game/screens/rewards/RewardRules.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -153,7 +154,7 @@ void WidgetWheelOfFortune::UpdateGUIInfo() {
     if (done) {
         const GameClient* client = GameManager::Client.get();
         const int left = client ? client->nxt_vid_time.Get() - GameManager::CurrentTimeRough() : 0;
-        Text(lblTime, GUIManager::TimeToString(left, Tr(Dic::ready)));
+        Text(lblTime, RewardRules::WaitText(left, Tr(Dic::ready)));
     }
     if (btnMain)
         btnMain->SetIsEnabled(Stage != STAGE::Spinning && SectionCnt > 0);

@@ -177,3 +177,25 @@ TEST_F(WheelOfFortuneTest, TheWatchedVideoIsStoredAtOnceTheFirstSpinWinsTheFirst
     EXPECT_EQ(again.Stage, WidgetWheelOfFortune::STAGE::ReadyToView);
     EXPECT_TRUE(again.objView->activeSelf());
 }
+
+TEST_F(WheelOfFortuneTest, TheWaitReadsInThePlayersLanguage) {
+    GameLang lang;
+    GameLang* previous = GameDic::Lang;
+    GameDic::Lang = &lang;
+    Me().nxt_vid_time = GameManager::CurrentTimeRough() + 3 * 3600 + 59 * 60 + 30;
+    for (const Alignment align : {Alignment::LeftToRight, Alignment::RightToLeft}) {
+        lang.LangAlign = align;
+        WidgetWheelOfFortune& w = Open(8);
+        ASSERT_EQ(w.Stage, WidgetWheelOfFortune::STAGE::WheelSpinned);
+        const std::string& text = w.lblTime->text;
+        // English gets hours and minutes; Persian its words, never the other way round.
+        if (align == Alignment::LeftToRight)
+            EXPECT_EQ(text, "03:59");
+        else
+            EXPECT_NE(text.find("59"), std::string::npos) << text;
+        EXPECT_EQ(text.find(':') != std::string::npos, align == Alignment::LeftToRight) << text;
+        world->Destroy(&w.gameObject());
+        runner->RunFrames(1);
+    }
+    GameDic::Lang = previous;
+}
