@@ -153,6 +153,19 @@ TEST_F(DriveAds, AWatchedVideoPaysOnceAndStartsItsCoolDownAnEarlyCloseNothing) {
     game->Send(R"({"do":"tap","name":"btnBuy","uid":-4})");
     game->Send(R"({"do":"wait","seconds":4})");
     EXPECT_EQ(Oil(*game), oil + 400);
+    // The free-gold popup's video row leads to the wheel.
+    game->Send(R"({"do":"key","key":"Back"})");
+    game->Send(R"({"do":"tap","name":"btnFreeGold"})");
+    std::string videoRow;
+    const Json freeGold = Widgets(*game);
+    for (const Json& w : freeGold["widgets"])
+        if (w["name"] == "btnMe" && w["path"].get<std::string>().find("rowVideo") != std::string::npos)
+            videoRow = w["path"];
+    ASSERT_FALSE(videoRow.empty()) << game->Out();
+    game->Send(Json{{"do", "tap"}, {"path", videoRow}}.dump());
+    const Json wheel = State(*game);
+    EXPECT_TRUE(HasPopup(wheel, "VideoReward")) << wheel.dump().substr(0, 300);
+    EXPECT_FALSE(HasPopup(wheel, "FreeGold"));
     EXPECT_EQ(game->Finish(), 0);
 
     const std::string log = ReadFile(tmp / "data-live-err.txt");
