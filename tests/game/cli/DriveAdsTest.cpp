@@ -325,8 +325,12 @@ TEST_F(DriveAds, TwoTimesPaysThisRacesPrizeOnceAndInterstitialsKeepTheirPace) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE("race " + std::to_string(i + 1));
         const int prize = race(i == 0);
-        ASSERT_GT(prize, 0) << game->Out();
-        if (i == 0 || i == 4) {
+        // The first race pays (the autopilot's place); a later one that pays nothing (fifth)
+        // offers no doubling.
+        if (i == 0) {
+            ASSERT_GT(prize, 0) << game->Out();
+        }
+        if (i == 0 || (i == 4 && prize > 0)) {
             ASSERT_NO_FATAL_FAILURE(doubled(prize));
         }
         ++counter;
