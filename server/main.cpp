@@ -101,10 +101,14 @@ int Serve(const std::vector<std::string>& args, const std::filesystem::path& sel
     storeOptions.maxBatch = config.commitBatch;
     storeOptions.journalBytes = static_cast<std::int64_t>(config.journalMb) << 20;
     storeOptions.checkpointIntervalMs = config.checkpointIntervalMs;
-    Store store((config.dataDir / "motocircuit.db").string(), storeOptions);
-    FileStore files(config.dataDir / "files");
+    storeOptions.connections = config.storeConnections;
+    const auto storePtr = Store::Open(config.store, config.dataDir, storeOptions);
+    Store& store = *storePtr;
+    FileStore files(config.FilesDir());
     GameService service(store, files, config);
-    store.SetOnExternalChange([&service](SqliteConnection& conn) { service.OnExternalChange(conn); });
+    store.SetOnExternalChange([&service](SqlConnection& conn, std::optional<std::int64_t> no) {
+        service.OnExternalChange(conn, no);
+    });
     HouseAdService houseAds(store);
     Api api(service, config, &houseAds);
     AccessLog log(config.accessLog);

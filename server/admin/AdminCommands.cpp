@@ -8,7 +8,7 @@
 #include "server/domain/FileStore.h"
 #include "server/domain/LaterMessage.h"
 #include "server/domain/Secrets.h"
-#include "server/store/Sqlite.h"
+#include "server/store/Sql.h"
 #include "server/store/Store.h"
 
 #include <nlohmann/json.hpp>
@@ -52,10 +52,10 @@ bool ValidUtf8(const std::string& text) {
 
 struct Session {
     ServerConfig config;
-    std::unique_ptr<SqliteConnection> conn;
+    std::unique_ptr<SqlConnection> conn;
 };
 
-OJson Describe(SqliteConnection& conn, const AccountRow& account) {
+OJson Describe(SqlConnection& conn, const AccountRow& account) {
     OJson j = OJson::object();
     j["no"] = account.no;
     j["invite_code"] = common::InviteCode::ClientNoToInvID(static_cast<int>(account.no));
@@ -141,7 +141,7 @@ OJson SeedDocument(int i, std::mt19937_64& generator) {
     return doc;
 }
 
-int Seed(SqliteConnection& conn, const std::vector<std::string>& args, AdminIO& io) {
+int Seed(SqlConnection& conn, const std::vector<std::string>& args, AdminIO& io) {
     // seed N [--ids FILE]: N players with distinct scores, for load tests.
     int count = 0;
     if (args.empty() ||
@@ -175,7 +175,7 @@ int Seed(SqliteConnection& conn, const std::vector<std::string>& args, AdminIO& 
 
 int Publish(Session& s, const std::vector<std::string>& args, AdminIO& io) {
     if (args.size() == 2 && args[1] == "--ads")
-        return PublishHouseAds(*s.conn, s.config.dataDir / "files", args[0], io);
+        return PublishHouseAds(*s.conn, s.config.FilesDir(), args[0], io);
     std::string file, name;
     int check = -1; // -1 by name, 0 never, 1 always
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -238,7 +238,7 @@ int Publish(Session& s, const std::vector<std::string>& args, AdminIO& io) {
                           "only\n";
         }
     }
-    FileStore files(s.config.dataDir / "files");
+    FileStore files(s.config.FilesDir());
     files.Publish(name, content);
     io.out << "published " << name << " (" << content.size() << " bytes, marker "
            << FileStore::Marker(content) << ")\n";
@@ -322,16 +322,14 @@ int RunAdmin(const std::vector<std::string>& args, const std::string& selfExe, A
     try {
         s.config = ServerConfig::FromArgs(settings);
         s.config.Resolve(selfExe);
-        s.conn = std::make_unique<SqliteConnection>((s.config.dataDir / "motocircuit.db").string(),
-                                                    SqliteConnection::Mode::ReadWrite);
-        Store::EnsureSchema(*s.conn);
+        s.conn = Store::Connect(s.config.store, s.config.dataDir);
     } catch (const std::exception& e) {
         io.err << "admin: " << e.what() << "\n";
         return Error;
     }
     const std::string command = words[0];
     const std::vector<std::string> rest(words.begin() + 1, words.end());
-    SqliteConnection& conn = *s.conn;
+    SqlConnection& conn = *s.conn;
     auto account = [&](const std::string& ref) {
         auto found = Accounts::FindByRef(conn, ref);
         if (!found)

@@ -103,6 +103,13 @@ const std::vector<Setting>& Settings() {
         INT_SETTING("max_profile_keys", maxProfileKeys, 1, 100000, "document keys one account may hold"),
         TEXT_SETTING("game_binary", gameBinary, "motocircuit binary used to check database documents"),
         TEXT_SETTING("access_log", accessLog, "access log: - (standard error), off, or a file"),
+        TEXT_SETTING("store", store, "sqlite:PATH or postgresql://... (default: sqlite:DIR/motocircuit.db)"),
+        INT_SETTING("store_connections", storeConnections, 1, 1024,
+                    "PostgreSQL connections of this node at most"),
+        TEXT_SETTING("redis", redis,
+                     "redis://HOST:PORT of the shared ranking and attempt limits (empty: memory)"),
+        TEXT_SETTING("files_dir", filesDir,
+                     "folder of the published files (default: DIR/files; share it between nodes)"),
     };
     return settings;
 }

@@ -52,7 +52,7 @@ GameService::GameService(Store& store, FileStore& files, const ServerConfig& con
       restoreLimiter_(config.restoreAttempts, std::chrono::seconds(config.attemptWindowS)),
       // Invites: the per-account count is the inviter's, and it stays at the plain limit.
       inviteLimiter_(config.inviteAttempts, std::chrono::seconds(config.attemptWindowS), 200000, 1) {
-    store_.Read([this](SqliteConnection& conn) { board_.Reload(conn); });
+    store_.Read([this](SqlConnection& conn) { board_.Reload(conn); });
     if (!config_.publicAddress.empty())
         SetPublicAddress(config_.publicAddress);
 }
@@ -70,8 +70,17 @@ void GameService::SetPublicAddress(const std::string& address) {
     refreshAnswer_ = std::move(answer);
 }
 
-void GameService::OnExternalChange(SqliteConnection& conn) {
-    board_.Reload(conn);
+void GameService::OnExternalChange(SqlConnection& conn, std::optional<std::int64_t> no) {
+    if (!no) {
+        board_.Reload(conn);
+        return;
+    }
+    // Another node's write or an admin command: the account as it is now.
+    auto account = Accounts::FindByNo(conn, *no);
+    if (!account || account->locked)
+        board_.Remove(*no);
+    else
+        board_.Upsert(account->id, account->rank);
 }
 
 Answer GameService::Text(int status, std::string body) {
@@ -134,7 +143,7 @@ Answer GameService::NewClient(std::string_view body, const std::string& address)
     bool limited = false;
     try {
         store_.Write(
-            [&](SqliteConnection& conn) {
+            [&](SqlConnection& conn) {
                 if (!Accounts::RecordCreation(conn, address, config_.newAccountsPerAddress,
                                               config_.newAccountWindowS)) {
                     limited = true;
@@ -167,7 +176,7 @@ Answer GameService::UpdateClient(const std::string& id, std::string_view body) {
     std::optional<RankEntry> rank;
     try {
         store_.Write(
-            [&](SqliteConnection& conn) {
+            [&](SqlConnection& conn) {
                 auto account = Accounts::FindById(conn, id);
                 if (!account) {
                     result = "none";
@@ -199,7 +208,7 @@ Answer GameService::UpdateClient(const std::string& id, std::string_view body) {
 
 Answer GameService::GetClient(const std::string& id) {
     std::optional<Answer> answer;
-    store_.Read([&](SqliteConnection& conn) {
+    store_.Read([&](SqlConnection& conn) {
         ReadTransaction snapshot(conn);
         auto account = Accounts::FindById(conn, id);
         if (!account) {
@@ -223,7 +232,7 @@ Answer GameService::Restore(std::string_view noText, std::string_view code, cons
         return Text(429, "too many attempts, try again later");
     const auto parts = SaveCode::Parse(code);
     std::optional<Answer> answer;
-    store_.Read([&](SqliteConnection& conn) {
+    store_.Read([&](SqlConnection& conn) {
         ReadTransaction snapshot(conn);
         std::optional<AccountRow> account;
         if (no && parts && parts->accountNo == *no)
@@ -252,7 +261,7 @@ Answer GameService::Restore(std::string_view noText, std::string_view code, cons
 Answer GameService::Later(const std::string& id) {
     std::optional<Answer> answer;
     bool pending = false;
-    store_.Read([&](SqliteConnection& conn) {
+    store_.Read([&](SqlConnection& conn) {
         ReadTransaction snapshot(conn);
         auto account = Accounts::FindById(conn, id);
         if (!account)
@@ -270,7 +279,7 @@ Answer GameService::Later(const std::string& id) {
         return Json(LaterMessage{}.ToJson());
     // Hand the changes over under an id; they stay until the game confirms that id.
     std::string result;
-    store_.Write([&](SqliteConnection& conn) {
+    store_.Write([&](SqlConnection& conn) {
         auto account = Accounts::FindById(conn, id);
         if (!account) {
             result = "none";
@@ -296,7 +305,7 @@ Answer GameService::LaterDone(const std::string& id, std::string_view laterId) {
     if (ec != std::errc() || end != laterId.data() + laterId.size() || n <= 0)
         return Text(400, "bad change id");
     std::string result;
-    store_.Write([&](SqliteConnection& conn) {
+    store_.Write([&](SqlConnection& conn) {
         auto account = Accounts::FindById(conn, id);
         if (!account)
             result = "none";
@@ -319,7 +328,7 @@ Answer GameService::Invite(std::string_view noText, std::optional<std::string> r
     if (!no)
         return Text(200, "none");
     std::string result;
-    store_.Write([&](SqliteConnection& conn) {
+    store_.Write([&](SqlConnection& conn) {
         auto inviter = Accounts::FindByNo(conn, *no);
         if (!inviter || inviter->locked) {
             result = "none";
@@ -382,7 +391,7 @@ Answer GameService::GameOver(std::string_view body) {
     std::string result;
     std::optional<RankEntry> rank;
     store_.Write(
-        [&](SqliteConnection& conn) {
+        [&](SqlConnection& conn) {
             auto account = Accounts::FindById(conn, id);
             if (!account) {
                 result = "none";

@@ -52,7 +52,8 @@ public:
     void SetPublicAddress(const std::string& address);
 
     // The store changed under us (an admin command): reload what is cached.
-    void OnExternalChange(class SqliteConnection& conn);
+    // One account (its number), or anything (nullopt).
+    void OnExternalChange(class SqlConnection& conn, std::optional<std::int64_t> no);
 
 private:
     static Answer Text(int status, std::string body);

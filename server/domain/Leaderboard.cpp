@@ -1,12 +1,12 @@
 #include "server/domain/Leaderboard.h"
 
-#include "server/store/Sqlite.h"
+#include "server/store/Sql.h"
 
 #include <mutex>
 
 namespace server {
 
-void Leaderboard::Reload(SqliteConnection& conn) {
+void Leaderboard::Reload(SqlConnection& conn) {
     Tree order;
     std::unordered_map<std::int64_t, RankEntry> byNo;
     std::unordered_map<std::string, std::int64_t> noById;

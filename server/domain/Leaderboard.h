@@ -17,7 +17,7 @@
 
 namespace server {
 
-class SqliteConnection;
+class SqlConnection;
 
 struct RankEntry {
     std::int64_t no = 0;
@@ -29,7 +29,7 @@ struct RankEntry {
 class Leaderboard {
 public:
     // Replaces the whole board with the unlocked accounts of the store.
-    void Reload(SqliteConnection& conn);
+    void Reload(SqlConnection& conn);
 
     // Inserts or moves one player (`id` is the account id).
     void Upsert(const std::string& id, const RankEntry& entry);
