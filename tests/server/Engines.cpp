@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <thread>
 
 namespace servertest {
@@ -89,6 +90,32 @@ template <typename Ready> bool WaitFor(Ready ready, int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return ready();
+}
+
+} // namespace
+
+namespace {
+
+bool PortFree(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return free;
+}
+
+// A cluster node also listens 10000 above its port, and that must stay below 65536.
+int FreeClusterPort() {
+    static std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int port = std::uniform_int_distribution<int>(20000, 55000)(random);
+        if (PortFree(port) && PortFree(port + 10000))
+            return port;
+    }
+    return 0;
 }
 
 } // namespace
@@ -221,7 +248,7 @@ RedisEngine::RedisEngine(int masters) : cluster_(masters > 1) {
     }
     dir_ = pattern;
     for (int i = 0; i < masters; ++i) {
-        ports_.push_back(FreePort());
+        ports_.push_back(cluster_ ? FreeClusterPort() : FreePort());
         pids_.push_back(-1);
         if (!StartOne(i))
             return;
