@@ -2,6 +2,7 @@
 
 #include "common/InviteCode.h"
 #include "server/admin/AdminHouseAds.h"
+#include "server/admin/AdminMigrate.h"
 #include "server/config/ServerConfig.h"
 #include "server/domain/Accounts.h"
 #include "server/domain/DatabaseCounts.h"
@@ -163,11 +164,13 @@ int Seed(SqlConnection& conn, const std::vector<std::string>& args, AdminIO& io)
     }
     std::mt19937_64 generator(RandomU64()); // made-up values need no cryptographic randomness
     WriteTransaction tx(conn);
+    conn.BeginBulk();
     for (int i = 0; i < count; ++i) {
         const auto created = Accounts::Create(conn, SeedDocument(i, generator), 256);
         if (ids)
             ids << created.id << "\n";
     }
+    conn.EndBulk();
     tx.Commit();
     io.out << "seeded " << count << " players\n";
     return Ok;
@@ -261,7 +264,11 @@ std::string AdminUsage() {
            "  publish MANIFEST --ads          serve a house-ads manifest and its creatives\n"
            "  ads                             impressions, completions and clicks per house ad\n"
            "  top [N]                         the first N rows of the leaderboard (default 10)\n"
-           "  seed N [--ids FILE]             add N generated players (load tests)\n";
+           "  seed N [--ids FILE]             add N generated players (load tests)\n"
+           "  migrate --to STORE [--files-to DIR]\n"
+           "                                  copy the whole store into an empty one (sqlite:PATH or\n"
+           "                                  postgresql://...), counts checked; DIR: the files too\n"
+           "the store is --store STORE (default sqlite:DIR/motocircuit.db)\n";
 }
 
 CheckResult CheckDatabaseDocument(const std::string& binary, const std::string& file) {
@@ -406,6 +413,8 @@ int RunAdmin(const std::vector<std::string>& args, const std::string& selfExe, A
             return Seed(conn, rest, io);
         if (command == "ads" && rest.empty())
             return ShowHouseAds(conn, io);
+        if (command == "migrate")
+            return MigrateStore(conn, s.config.FilesDir(), rest, s.config.dataDir, io);
     } catch (const std::invalid_argument& e) {
         io.err << "admin " << command << ": " << e.what() << "\n";
         return Error;

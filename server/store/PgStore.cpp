@@ -159,6 +159,10 @@ void PgStore::ListenLoop() {
             const auto space = payload.find(' ');
             if (space == std::string::npos || payload.compare(0, space, nodeTag_) == 0)
                 continue; // our own: already applied after its commit
+            if (payload.compare(space + 1, std::string::npos, "*") == 0) {
+                missed = true; // many accounts: reload everything
+                continue;
+            }
             try {
                 changed.insert(std::stoll(payload.substr(space + 1)));
             } catch (...) {

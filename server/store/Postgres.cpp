@@ -190,8 +190,14 @@ Statement PgConnection::Prepare(const char* sql) {
     return Statement(it->second.get());
 }
 
+void PgConnection::EndBulk() {
+    bulk_ = false;
+    if (!notifyTag_.empty())
+        Prepare("SELECT pg_notify('motocircuit_accounts', ?1)").Bind(1, notifyTag_ + " *").Run();
+}
+
 void PgConnection::AccountChanged(std::int64_t no) {
-    if (notifyTag_.empty())
+    if (notifyTag_.empty() || bulk_)
         return;
     Prepare("SELECT pg_notify('motocircuit_accounts', ?1)")
         .Bind(1, notifyTag_ + " " + std::to_string(no))

@@ -59,6 +59,8 @@ public:
     std::int64_t Changes() const override { return changes_; }
     void Begin(bool write) override;
     void AccountChanged(std::int64_t no) override;
+    void BeginBulk() override { bulk_ = true; }
+    void EndBulk() override;
     // The sender's mark on its notifications ("" sends none).
     void SetNotifyTag(std::string tag) { notifyTag_ = std::move(tag); }
 
@@ -74,6 +76,7 @@ private:
     PGconn* conn_ = nullptr;
     std::int64_t changes_ = 0;
     std::string notifyTag_;
+    bool bulk_ = false;
     std::unordered_map<const char*, std::unique_ptr<PgStatement>> cache_;
 };
 

@@ -108,6 +108,10 @@ public:
     // changed, to the other processes on the same store that cache them
     // (PostgreSQL; one SQLite file has a single serving process).
     virtual void AccountChanged(std::int64_t /*no*/) {}
+    // Many accounts at once (seeding, migrating): between these, one
+    // announcement of "anything changed" replaces the per-account ones.
+    virtual void BeginBulk() {}
+    virtual void EndBulk() {}
 };
 
 // BEGIN ... COMMIT around reads, so that they see one consistent snapshot.

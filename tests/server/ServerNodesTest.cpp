@@ -283,3 +283,65 @@ TEST(Redis, AClusterOfThreeMastersHoldsTheBoardAndTheLimits) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Migrate, SqliteToPostgresqlAndBackKeepsEveryRowAndTheGameSeesNoDifference) {
+    REQUIRE_POSTGRES();
+    const std::string pg = SharedPostgres().NewDatabase();
+    ServerProcess sqlite({"--invite-gold", "30"});
+    Client c(sqlite);
+    const Json host = Json::parse(c.Put("client", R"({"name":"host","gold":5})").body);
+    const Json guest = Json::parse(c.Put("client", R"({"name":"guest","milage":1.5})").body);
+    const std::string hostId = host.at("client_id"), guestId = guest.at("client_id");
+    ASSERT_EQ(Race(c, guestId, "guest", 40, 2), "ok");
+    ASSERT_EQ(
+        c.Put("client_inv/" + host.at("client_no").get<std::string>() + "/30", "{}", "id=" + guestId).body,
+        "ok");
+    const std::string sent = c.Get("later/" + hostId).body; // handed over, not yet confirmed
+    ASSERT_EQ(sqlite.Admin({"later_support", guestId, "hello"}).first, 0);
+    const std::string board = c.Get("leader_board/0/10/" + guestId).body;
+    const std::string guestDoc = c.Get("client_id/" + guestId).body;
+    sqlite.Kill(SIGTERM);
+
+    const auto [code, out] = sqlite.Admin({"migrate", "--to", pg});
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("accounts\t2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("later_sent\t1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("invites\t1\n"), std::string::npos) << out;
+    // Into a store that holds accounts: refused, nothing written.
+    EXPECT_EQ(sqlite.Admin({"migrate", "--to", pg}).first, 1);
+
+    ServerProcess moved({"--store", pg, "--invite-gold", "30"}, sqlite.Dir());
+    Client m(moved);
+    EXPECT_EQ(m.Get("client_id/" + guestId).body, guestDoc);
+    EXPECT_EQ(m.Get("later/" + hostId).body, sent); // the same change id, still unconfirmed
+    EXPECT_EQ(Json::parse(m.Get("later/" + guestId).body).at("later_support"), "hello");
+    EXPECT_EQ(m.Get("leader_board/0/10/" + guestId).body, board);
+    // The save code still restores (salt and hash moved byte for byte).
+    EXPECT_EQ(Json::parse(m.Put("client_restore/" + host.at("client_no").get<std::string>() + "/" +
+                                    host.at("client_un").get<std::string>(),
+                                "{}")
+                              .body)
+                  .at("_id"),
+              hostId);
+    EXPECT_EQ(
+        m.Put("client_inv/" + host.at("client_no").get<std::string>() + "/30", "{}", "id=" + guestId).body,
+        "used");
+    // New accounts and changes continue after the moved numbers.
+    const Json third = Json::parse(m.Put("client", R"({"name":"third"})").body);
+    EXPECT_EQ(third.at("client_no"), "3");
+    moved.Kill(SIGTERM);
+
+    const std::string back = "sqlite:" + (sqlite.Dir() / "back.db").string();
+    const auto [backCode, backOut] =
+        moved.Admin({"migrate", "--to", back, "--files-to", (sqlite.Dir() / "f2").string()});
+    ASSERT_EQ(backCode, 0) << backOut;
+    EXPECT_NE(backOut.find("accounts\t3\n"), std::string::npos) << backOut;
+    ServerProcess again({"--store", back}, sqlite.Dir());
+    Client a(again);
+    EXPECT_EQ(Json::parse(a.Get("client_id/" + guestId).body).at("milage"), 1.5);
+    EXPECT_EQ(Json::parse(a.Put("client", R"({"name":"fourth"})").body).at("client_no"), "4");
+}
+
+} // namespace

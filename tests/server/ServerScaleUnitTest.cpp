@@ -14,10 +14,11 @@ using namespace server;
 namespace {
 
 TEST(RankingMember, MembersSortByteWiseInTheRankOrderAndDecodeBack) {
-    constexpr auto Max = std::numeric_limits<std::int64_t>::max(), Min = std::numeric_limits<std::int64_t>::min();
+    constexpr auto Max = std::numeric_limits<std::int64_t>::max(),
+                   Min = std::numeric_limits<std::int64_t>::min();
     // Ties, extremes a store may already hold (negative, 2^63 - 1), names that would sort first.
     std::vector<RankEntry> entries = {
-        {5, "b", 10, 3}, {2, "a", 10, 3},   {9, "", 10, 4},  {1, "\x01", 0, 0},   {7, "z", Max, 0},
+        {5, "b", 10, 3},    {2, "a", 10, 3}, {9, "", 10, 4},   {1, "\x01", 0, 0},  {7, "z", Max, 0},
         {8, "x", Min, Max}, {3, "y", -1, 0}, {4, "w", 10, -5}, {Max, "big", 0, 0}, {6, "\xff", 11, 0}};
     auto rankOrder = [](const RankEntry& a, const RankEntry& b) {
         return std::make_tuple(-static_cast<long double>(a.trophy), -static_cast<long double>(a.xp), a.no) <
@@ -57,7 +58,8 @@ TEST(SqlText, PlaceholdersBecomeNumberedDollarsOutsideQuotes) {
 }
 
 TEST(SqlText, StoreAddressesAreLoggedWithoutTheirPassword) {
-    EXPECT_EQ(RedactedAddress("postgresql://mc:s3cret@db.example:5432/mc"), "postgresql://mc:***@db.example:5432/mc");
+    EXPECT_EQ(RedactedAddress("postgresql://mc:s3cret@db.example:5432/mc"),
+              "postgresql://mc:***@db.example:5432/mc");
     EXPECT_EQ(RedactedAddress("postgresql://mc@127.0.0.1/mc"), "postgresql://mc@127.0.0.1/mc");
     EXPECT_EQ(RedactedAddress("sqlite:/data/motocircuit.db"), "sqlite:/data/motocircuit.db");
     EXPECT_EQ(RedactedAddress("host=db password=x"), "(store)");
