@@ -232,7 +232,8 @@ int Publish(Session& s, const std::vector<std::string>& args, AdminIO& io) {
         if (name == PublishedDatabase::Name) {
             bool kept = false;
             try {
-                kept = PublishedDatabase::SaveCounts(s.config.dataDir, FileStore::Marker(content),
+                std::filesystem::create_directories(s.config.CountsDir());
+                kept = PublishedDatabase::SaveCounts(s.config.CountsDir(), FileStore::Marker(content),
                                                      nlohmann::json::parse(result.output));
             } catch (const nlohmann::json::exception&) {
             }

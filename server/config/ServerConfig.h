@@ -62,6 +62,9 @@ struct ServerConfig {
     std::string redis;           // "redis://HOST:PORT" (a cluster: any of its nodes); empty: in memory
     std::string filesDir;        // published files; empty: DIR/files
 
+    // Where the counts of the published database are kept: the data folder, or beside
+    // shared files (a hidden folder there, which is never served) so every node reads them.
+    std::filesystem::path CountsDir() const { return filesDir.empty() ? dataDir : FilesDir() / ".counts"; }
     // The folder of the published files.
     std::filesystem::path FilesDir() const {
         return filesDir.empty() ? dataDir / "files" : std::filesystem::path(filesDir);

@@ -52,7 +52,7 @@ std::optional<std::string> ReadProfileKeys(std::string_view body, std::size_t ma
 } // namespace
 
 GameService::GameService(Store& store, FileStore& files, const ServerConfig& config)
-    : store_(store), files_(files), config_(config), database_(config.dataDir, files),
+    : store_(store), files_(files), config_(config), database_(config.CountsDir(), files),
       restoreLimiter_(config.restoreAttempts, std::chrono::seconds(config.attemptWindowS)),
       // Invites: the per-account count is the inviter's, and it stays at the plain limit.
       inviteLimiter_(config.inviteAttempts, std::chrono::seconds(config.attemptWindowS), 200000, 1) {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <thread>
@@ -27,13 +28,20 @@ namespace {
     if (!(engine).Ok())                                                                                      \
     GTEST_SKIP() << "Redis cannot run here: " << (engine).Why()
 
-// Two nodes on one new database; `extra` for both.
+// Two nodes on one new database and one folder of published files; `extra` for both.
 struct TwoNodes {
-    explicit TwoNodes(std::vector<std::string> extra = {}) {
-        extra.insert(extra.end(), {"--store", SharedPostgres().NewDatabase()});
+    explicit TwoNodes(std::vector<std::string> extra = {}) : files(MakeTempDir()) {
+        extra.insert(extra.end(), {"--store", SharedPostgres().NewDatabase(), "--files-dir", files.string()});
         a = std::make_unique<ServerProcess>(extra);
         b = std::make_unique<ServerProcess>(extra);
     }
+    ~TwoNodes() {
+        a.reset();
+        b.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(files, ec);
+    }
+    std::filesystem::path files;
     std::unique_ptr<ServerProcess> a, b;
 };
 
@@ -96,6 +104,12 @@ TEST_P(Nodes, AWriteThroughOneIsReadThroughTheOther) {
     EXPECT_TRUE(Eventually([&] { return rankOn(a, id); }, 1));
     EXPECT_EQ(a.Raw("GET", "/health").body, "ok");
     EXPECT_EQ(b.Raw("GET", "/ready").body, "ready");
+    // A file published once is served by every node, its database counts kept beside it.
+    const auto source = nodes.a->Dir() / "events.txt";
+    std::ofstream(source) << "h1\nh2\nrow\n";
+    ASSERT_EQ(nodes.a->Admin({"publish", source.string(), "--name", "Events.info"}).first, 0);
+    EXPECT_EQ(b.Get("files/Events.info").body, "h1\nh2\nrow\n");
+    EXPECT_EQ(b.Get("files/Events.info", "time=1").body, a.Get("files/Events.info", "time=1").body);
 }
 
 TEST_P(Nodes, AnInviteRedeemedOnBothAtOnceCreditsOnce) {
