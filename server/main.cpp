@@ -129,6 +129,7 @@ int Serve(const std::vector<std::string>& args, const std::filesystem::path& sel
     options.maxHeaderBytes = static_cast<std::size_t>(config.maxHeaderBytes);
     options.maxUrlBytes = static_cast<std::size_t>(config.maxUrlBytes);
     options.blockingThreads = config.writeThreads;
+    options.trustedProxies = config.TrustedProxyList();
     options.certPem = ReadTextFile(certFile);
     options.keyPem = ReadTextFile(keyFile);
     HttpServer http(

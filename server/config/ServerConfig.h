@@ -61,6 +61,10 @@ struct ServerConfig {
     int storeConnections = 32;   // PostgreSQL connections of this process at most
     std::string redis;           // "redis://HOST:PORT" (a cluster: any of its nodes); empty: in memory
     std::string filesDir;        // published files; empty: DIR/files
+    std::string trustedProxies;  // comma-separated addresses of fronts whose X-Real-IP is believed
+
+    // trustedProxies as canonical addresses; throws ConfigError for one that is not an address.
+    std::vector<std::string> TrustedProxyList() const;
 
     // Where the counts of the published database are kept: the data folder, or beside
     // shared files (a hidden folder there, which is never served) so every node reads them.

@@ -359,3 +359,35 @@ TEST(Migrate, SqliteToPostgresqlAndBackKeepsEveryRowAndTheGameSeesNoDifference) 
 }
 
 } // namespace
+
+namespace {
+
+// Behind a front every connection comes from the front's address: the limits per address
+// must count the players it names, and only a front that is trusted may name them.
+TEST(Front, TheClientAddressComesFromATrustedFrontOnly) {
+    const std::vector<std::string> limits = {"--restore-attempts", "2", "--per-ip-connections", "1"};
+    auto restore = [](Client& c, const std::string& from) {
+        return c.Raw("PUT", c.ApiPath("client_restore/1/wrong"), "{}", {"X-Real-IP: " + from}).status;
+    };
+    {
+        std::vector<std::string> extra = limits;
+        extra.insert(extra.end(), {"--trusted-proxies", "::1, 127.0.0.1"});
+        ServerProcess behind(extra);
+        Client c(behind), second(behind); // two connections from the front: past the per-address limit
+        EXPECT_EQ(restore(c, "10.0.0.1"), 200);
+        EXPECT_EQ(restore(second, "10.0.0.1"), 200);
+        EXPECT_EQ(restore(c, "10.0.0.1"), 429);
+        EXPECT_EQ(restore(second, "10.0.0.2"), 200);  // another player behind the same front
+        EXPECT_EQ(restore(c, "not an address"), 200); // unreadable: the front's own address counts
+    }
+    {
+        ServerProcess open(limits);
+        Client c(open);
+        EXPECT_EQ(restore(c, "10.0.0.1"), 200);
+        EXPECT_EQ(restore(c, "10.0.0.2"), 200);
+        EXPECT_EQ(restore(c, "10.0.0.3"), 429); // the header is not believed: all from 127.0.0.1
+    }
+    EXPECT_THROW(ServerProcess({"--trusted-proxies", "front.example"}), std::runtime_error);
+}
+
+} // namespace
