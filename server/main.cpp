@@ -102,6 +102,8 @@ int Serve(const std::vector<std::string>& args, const std::filesystem::path& sel
     storeOptions.journalBytes = static_cast<std::int64_t>(config.journalMb) << 20;
     storeOptions.checkpointIntervalMs = config.checkpointIntervalMs;
     storeOptions.connections = config.storeConnections;
+    // With the ranking in Redis every node changes it itself: no announcements needed.
+    storeOptions.announce = config.redis.empty();
     const auto storePtr = Store::Open(config.store, config.dataDir, storeOptions);
     Store& store = *storePtr;
     FileStore files(config.FilesDir());

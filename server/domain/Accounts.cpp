@@ -108,6 +108,28 @@ std::optional<AccountRow> FindByNo(SqlConnection& conn, std::int64_t no) {
     return RowOf(stmt);
 }
 
+std::optional<AccountRow> FindByIdForWrite(SqlConnection& conn, const std::string& id) {
+    if (conn.Kind() != Dialect::Postgres)
+        return FindById(conn, id); // one SQLite writer: every write job runs alone
+    static const std::string sql = std::string(SelectAccount) + "WHERE id = ?1 FOR UPDATE";
+    auto stmt = conn.Prepare(sql.c_str());
+    stmt.Bind(1, id);
+    if (!stmt.Step())
+        return std::nullopt;
+    return RowOf(stmt);
+}
+
+std::optional<AccountRow> FindByNoForWrite(SqlConnection& conn, std::int64_t no) {
+    if (conn.Kind() != Dialect::Postgres)
+        return FindByNo(conn, no);
+    static const std::string sql = std::string(SelectAccount) + "WHERE no = ?1 FOR UPDATE";
+    auto stmt = conn.Prepare(sql.c_str());
+    stmt.Bind(1, no);
+    if (!stmt.Step())
+        return std::nullopt;
+    return RowOf(stmt);
+}
+
 std::optional<AccountRow> FindByRef(SqlConnection& conn, const std::string& ref) {
     if (ref.size() == 32)
         return FindById(conn, ref);
@@ -320,6 +342,11 @@ bool RecordCreation(SqlConnection& conn, const std::string& group, int limit, in
     const std::vector<unsigned char> salt(16, 0);
     const auto key = SaveCode::Hash(salt, "creation:" + group);
     const std::int64_t now = Now();
+    // Nodes counting the same group at once take turns (a lock held to the commit).
+    if (conn.Kind() == Dialect::Postgres)
+        conn.Prepare("SELECT pg_advisory_xact_lock(hashtextextended(?1, 7142))")
+            .Bind(1, "creation:" + group)
+            .Run();
     auto prune = conn.Prepare("DELETE FROM creations WHERE grp = ?1 AND at <= ?2");
     prune.BindBlob(1, key.data(), key.size()).Bind(2, now - windowS);
     prune.Run();

@@ -35,6 +35,11 @@ namespace Accounts {
 
 std::optional<AccountRow> FindById(SqlConnection& conn, const std::string& id);
 std::optional<AccountRow> FindByNo(SqlConnection& conn, std::int64_t no);
+// The same inside a write job: on PostgreSQL the row stays locked (FOR UPDATE) until the
+// commit, so that the writes of one account, from any node, run one after another and each
+// sees the last one's result (the checks and the read-modify-writes of its changes).
+std::optional<AccountRow> FindByIdForWrite(SqlConnection& conn, const std::string& id);
+std::optional<AccountRow> FindByNoForWrite(SqlConnection& conn, std::int64_t no);
 // An account named by its id (32 hex digits), its number, or its invite code.
 std::optional<AccountRow> FindByRef(SqlConnection& conn, const std::string& ref);
 

@@ -231,7 +231,7 @@ Answer GameService::UpdateClient(const std::string& id, std::string_view body) {
     try {
         store_.Write(
             [&](SqlConnection& conn) {
-                auto account = Accounts::FindById(conn, id);
+                auto account = Accounts::FindByIdForWrite(conn, id);
                 if (!account) {
                     result = "none";
                     return;
@@ -334,7 +334,7 @@ Answer GameService::Later(const std::string& id) {
     // Hand the changes over under an id; they stay until the game confirms that id.
     std::string result;
     store_.Write([&](SqlConnection& conn) {
-        auto account = Accounts::FindById(conn, id);
+        auto account = Accounts::FindByIdForWrite(conn, id);
         if (!account) {
             result = "none";
             return;
@@ -360,7 +360,7 @@ Answer GameService::LaterDone(const std::string& id, std::string_view laterId) {
         return Text(400, "bad change id");
     std::string result;
     store_.Write([&](SqlConnection& conn) {
-        auto account = Accounts::FindById(conn, id);
+        auto account = Accounts::FindByIdForWrite(conn, id);
         if (!account)
             result = "none";
         else if (account->locked)
@@ -383,7 +383,7 @@ Answer GameService::Invite(std::string_view noText, std::optional<std::string> r
         return Text(200, "none");
     std::string result;
     store_.Write([&](SqlConnection& conn) {
-        auto inviter = Accounts::FindByNo(conn, *no);
+        auto inviter = Accounts::FindByNoForWrite(conn, *no);
         if (!inviter || inviter->locked) {
             result = "none";
             return;
@@ -446,7 +446,7 @@ Answer GameService::GameOver(std::string_view body) {
     std::optional<RankEntry> rank;
     store_.Write(
         [&](SqlConnection& conn) {
-            auto account = Accounts::FindById(conn, id);
+            auto account = Accounts::FindByIdForWrite(conn, id);
             if (!account) {
                 result = "none";
                 return;

@@ -26,21 +26,66 @@ std::string NodeTag() {
 } // namespace
 
 PgStore::PgStore(std::string address, Options options)
-    : address_(std::move(address)), options_(options), nodeTag_(NodeTag()) {
+    : address_(std::move(address)), options_(options), nodeTag_(options.announce ? NodeTag() : "") {
     if (options_.connections < 1)
         options_.connections = 1;
     auto first = std::make_unique<PgConnection>(address_);
     Migrate(*first);
     first->SetNotifyTag(nodeTag_);
+    first->SetDeferred(true);
     open_ = 1;
     Give(std::move(first));
     listener_ = std::thread([this] { ListenLoop(); });
+    if (!nodeTag_.empty())
+        announcer_ = std::thread([this] { AnnounceLoop(); });
 }
 
 PgStore::~PgStore() {
-    stopping_ = true;
+    {
+        std::lock_guard lock(announceMutex_);
+        stopping_ = true;
+    }
+    announceCv_.notify_all();
+    if (announcer_.joinable())
+        announcer_.join();
     if (listener_.joinable())
         listener_.join();
+}
+
+void PgStore::AnnounceLoop() {
+    std::unique_ptr<PgConnection> conn;
+    for (;;) {
+        std::vector<std::int64_t> batch;
+        {
+            std::unique_lock lock(announceMutex_);
+            announceCv_.wait(lock, [this] { return stopping_ || !toAnnounce_.empty(); });
+            if (toAnnounce_.empty())
+                return; // stopping, and everything is sent
+            batch.swap(toAnnounce_);
+        }
+        // A payload holds at most 8000 bytes: numbers go in pieces well below that.
+        std::vector<std::string> payloads;
+        std::string payload;
+        for (const std::int64_t no : batch) {
+            if (payload.size() > 7000) {
+                payloads.push_back(std::move(payload));
+                payload.clear();
+            }
+            payload += (payload.empty() ? nodeTag_ + " " : ",") + std::to_string(no);
+        }
+        payloads.push_back(std::move(payload));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (!conn)
+                    conn = std::make_unique<PgConnection>(address_);
+                for (const auto& p : payloads)
+                    conn->Prepare("SELECT pg_notify('motocircuit_accounts', ?1)").Bind(1, p).Run();
+                break;
+            } catch (const SqlError&) {
+                conn.reset(); // lost: the other nodes reload when their listener reconnects
+            }
+        }
+    }
 }
 
 std::string PgStore::Describe() const {
@@ -61,6 +106,7 @@ std::unique_ptr<PgConnection> PgStore::Take() {
             try {
                 auto conn = std::make_unique<PgConnection>(address_);
                 conn->SetNotifyTag(nodeTag_);
+                conn->SetDeferred(true);
                 return conn;
             } catch (...) {
                 lock.lock();
@@ -93,6 +139,7 @@ void PgStore::Write(Job job, AfterCommit after) {
             ~Return() { store.Give(std::move(conn)); }
         } giveBack{*this, conn};
         try {
+            conn->TakeChanged();
             WriteTransaction tx(*conn);
             job(*conn);
             tx.Commit();
@@ -104,6 +151,11 @@ void PgStore::Write(Job job, AfterCommit after) {
             std::this_thread::sleep_for(
                 std::chrono::microseconds(200 * std::uniform_int_distribution<int>(1, ceiling)(random)));
             continue;
+        }
+        if (auto changed = conn->TakeChanged(); !changed.empty()) {
+            std::lock_guard lock(announceMutex_);
+            toAnnounce_.insert(toAnnounce_.end(), changed.begin(), changed.end());
+            announceCv_.notify_one();
         }
         if (after) {
             try {
@@ -157,15 +209,20 @@ void PgStore::ListenLoop() {
             const std::string payload = note->extra != nullptr ? note->extra : "";
             PQfreemem(note);
             const auto space = payload.find(' ');
-            if (space == std::string::npos || payload.compare(0, space, nodeTag_) == 0)
+            if (space == std::string::npos || (!nodeTag_.empty() && payload.compare(0, space, nodeTag_) == 0))
                 continue; // our own: already applied after its commit
             if (payload.compare(space + 1, std::string::npos, "*") == 0) {
                 missed = true; // many accounts: reload everything
                 continue;
             }
-            try {
-                changed.insert(std::stoll(payload.substr(space + 1)));
-            } catch (...) {
+            std::size_t at = space + 1;
+            while (at < payload.size()) {
+                const std::size_t comma = std::min(payload.find(',', at), payload.size());
+                try {
+                    changed.insert(std::stoll(payload.substr(at, comma - at)));
+                } catch (...) {
+                }
+                at = comma + 1;
             }
         }
         if (changed.empty() && !missed)

@@ -199,13 +199,17 @@ void PgConnection::EndBulk() {
 void PgConnection::AccountChanged(std::int64_t no) {
     if (notifyTag_.empty() || bulk_)
         return;
+    if (deferred_) {
+        changed_.push_back(no);
+        return;
+    }
     Prepare("SELECT pg_notify('motocircuit_accounts', ?1)")
         .Bind(1, notifyTag_ + " " + std::to_string(no))
         .Run();
 }
 
 void PgConnection::Begin(bool write) {
-    Exec(write ? "BEGIN ISOLATION LEVEL SERIALIZABLE" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    Exec(write ? "BEGIN ISOLATION LEVEL READ COMMITTED" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
 }
 
 } // namespace server

@@ -63,6 +63,12 @@ public:
     void EndBulk() override;
     // The sender's mark on its notifications ("" sends none).
     void SetNotifyTag(std::string tag) { notifyTag_ = std::move(tag); }
+    // Deferred: AccountChanged only collects the numbers (TakeChanged), for the store to
+    // announce after the commit. PostgreSQL holds one lock over the whole commit of a
+    // transaction that notifies, its WAL sync included, which would let only one such
+    // commit through at a time.
+    void SetDeferred(bool deferred) { deferred_ = deferred; }
+    std::vector<std::int64_t> TakeChanged() { return std::move(changed_); }
 
     // False once the connection is broken (the pool then drops it).
     bool Ok() const { return PQstatus(conn_) == CONNECTION_OK; }
@@ -77,6 +83,8 @@ private:
     std::int64_t changes_ = 0;
     std::string notifyTag_;
     bool bulk_ = false;
+    bool deferred_ = false;
+    std::vector<std::int64_t> changed_;
     std::unordered_map<const char*, std::unique_ptr<PgStatement>> cache_;
 };
 

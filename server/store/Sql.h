@@ -100,9 +100,10 @@ public:
     virtual Statement Prepare(const char* sql) = 0;
     // Rows changed by the last statement run.
     virtual std::int64_t Changes() const = 0;
-    // A read-only snapshot, or a write transaction (SQLite: BEGIN IMMEDIATE;
-    // PostgreSQL: SERIALIZABLE, so that transactions of several nodes behave
-    // as if run one after another; the loser of a race fails with Conflict()).
+    // A read-only snapshot, or a write transaction (SQLite: BEGIN IMMEDIATE, one
+    // writer at a time; PostgreSQL: READ COMMITTED, where the write jobs lock the
+    // account rows they read to change (Accounts::Find*ForWrite) and take
+    // turns on the other counts they check; a deadlock fails with Conflict()).
     virtual void Begin(bool write) = 0;
     // Announces, on commit, that account `no`'s ranking fields or lock
     // changed, to the other processes on the same store that cache them

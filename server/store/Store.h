@@ -33,6 +33,7 @@ public:
         std::int64_t journalBytes = 256LL << 20; // SQLite: journal size at which it starts over
         int checkpointIntervalMs = 0;            // SQLite: least pause between two checkpoint passes
         int connections = 32;                    // PostgreSQL: most connections of this process
+        bool announce = true;                    // PostgreSQL: announce account changes to other nodes
     };
 
     virtual ~Store() = default;
