@@ -196,6 +196,29 @@ TEST_P(Nodes, ANodeKilledInAStreamOfWritesLosesNoAcknowledgedWrite) {
     EXPECT_GT(total, 0) << "no update was acknowledged at all";
 }
 
+TEST(NodeLimits, NewAccountsPerAddressHoldAcrossNodesCreatedAtOnce) {
+    REQUIRE_POSTGRES();
+    TwoNodes nodes({"--new-accounts-per-address", "5"});
+    std::atomic<int> made{0}, limited{0}, other{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 12; ++t) {
+        threads.emplace_back([&, t] {
+            Client c(t % 2 == 0 ? *nodes.a : *nodes.b);
+            while (!go)
+                std::this_thread::yield();
+            const long status = c.Put("client", R"({"name":"n"})").status;
+            (status == 200 ? made : status == 429 ? limited : other)++;
+        });
+    }
+    go = true;
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(made, 5);
+    EXPECT_EQ(limited, 7);
+    EXPECT_EQ(other, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ranking, Nodes, ::testing::Values("memory", "redis"),
                          [](const auto& info) { return info.param; });
 
