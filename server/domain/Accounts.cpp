@@ -163,13 +163,10 @@ void StoreKeys(SqlConnection& conn, std::int64_t no, const nlohmann::ordered_jso
     bool added = false;
     for (const auto& [key, value] : object.items()) {
         auto stmt = conn.Prepare("INSERT INTO profile (no, key, seq, value) VALUES (?1, ?2, ?3, ?4) "
-                                 "ON CONFLICT (no, key) DO UPDATE SET value = excluded.value");
+                                 "ON CONFLICT (no, key) DO UPDATE SET value = excluded.value RETURNING seq");
         stmt.Bind(1, no).Bind(2, key).Bind(3, seq + 1).Bind(4, value.dump());
-        stmt.Run();
         // A new key took seq + 1 (an existing one kept its own): the next new key comes after it.
-        auto isNew = conn.Prepare("SELECT seq FROM profile WHERE no = ?1 AND key = ?2");
-        isNew.Bind(1, no).Bind(2, key);
-        if (isNew.Step() && isNew.Int(0) == seq + 1) {
+        if (stmt.Step() && stmt.Int(0) == seq + 1) {
             ++seq;
             added = true;
         }
