@@ -183,7 +183,7 @@ TEST_F(DriveAccount, ASaveCodeRestoresTheProfileOnAFreshFolderOnlyAfterItsConfir
     Type(*game, "lblUserIDRestore", wrongPassword);
     Tap(*game, "btnRestore");
     Tap(*game, "btnConfirmRestore");
-    EXPECT_EQ(ToastIs(*game, "This invite code is not valid.")["toast"], "This invite code is not valid.");
+    EXPECT_EQ(ToastIs(*game, "This save code is not valid.")["toast"], "This save code is not valid.");
     EXPECT_NE(State(*game)["profile"]["name"], "Kept Rider");
     game->Send(R"({"do":"wait","seconds":2.5})");
 
@@ -240,7 +240,7 @@ TEST_F(DriveAccount, ALockedAccountAndTheAttemptLimitSaySoRatherThanNoConnection
     }
     EXPECT_EQ(toasts[0], "This account has been locked. Please contact support.");
     for (std::size_t attempt = 1; attempt < 4; ++attempt)
-        EXPECT_EQ(toasts[attempt], "This invite code is not valid.") << attempt;
+        EXPECT_EQ(toasts[attempt], "This save code is not valid.") << attempt;
     EXPECT_EQ(toasts[4], "Too many attempts. Please wait a while and try again.");
     EXPECT_EQ(State(*game)["profile"]["name"], ownName);
     EXPECT_EQ(game->Finish(), 0);
