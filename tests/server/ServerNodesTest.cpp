@@ -279,10 +279,24 @@ TEST(Redis, RestartedEmptyItGivesTheSameRanksAfterTheRebuild) {
     ExpectExactRanks(b, board);
     const std::vector<Json> before = Answers(b, board.ids);
     ASSERT_TRUE(redis.RestartEmpty());
-    // Until the board is back every node says so (503), never a wrong rank.
+    // Until the board is back a node says so (503), never a wrong rank; each node learns of
+    // the empty Redis on its own time.
     EXPECT_TRUE(Eventually([&] { return b.Raw("GET", "/ready").body; }, std::string("ready")));
-    EXPECT_EQ(Answers(a, board.ids), before);
-    EXPECT_EQ(Answers(b, board.ids), before);
+    for (Client* node : {&a, &b}) {
+        std::vector<Json> now;
+        for (int i = 0; i < 100; ++i) {
+            now = Answers(*node, board.ids);
+            for (std::size_t k = 0; k < now.size(); ++k) {
+                if (now[k] != Json(503)) {
+                    EXPECT_EQ(now[k], before[k]) << board.ids[k];
+                }
+            }
+            if (now == before)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(now, before);
+    }
 }
 
 TEST(Redis, AttemptLimitsHoldAcrossNodes) {
