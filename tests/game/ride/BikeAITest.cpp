@@ -48,3 +48,20 @@ TEST(BikeAI, SlerpTurnsAtConstantRateAndKeepsLength) {
     EXPECT_NEAR(glm::length(BikeAI::Slerp(a, 2.0f * b, 1.0f)), 2.0f, 1e-5f); // length follows
     EXPECT_NEAR(glm::length(BikeAI::Slerp(a, b, 7.0f) - b), 0.0f, 1e-5f);    // t clamped
 }
+
+TEST(BikeAI, BrakingSpeedCornerScaleAndSteerLimit) {
+    // From 100 km/h (27.8 m/s) at 8 m/s² to 0 takes 48.2 m: v² = 2·a·d.
+    EXPECT_NEAR(BikeAI::BrakingSpeed(0.0f, 100.0f / 3.6f * 100.0f / 3.6f / 16.0f, 8.0f), 100.0f, 1e-3f);
+    EXPECT_NEAR(BikeAI::BrakingSpeed(85.0f, 0.0f, 8.0f), 85.0f, 1e-4f);
+    EXPECT_NEAR(BikeAI::BrakingSpeed(85.0f, -10.0f, 8.0f), 85.0f, 1e-4f); // past the point: its own speed
+    EXPECT_GT(BikeAI::BrakingSpeed(85.0f, 200.0f, 10.0f), BikeAI::BrakingSpeed(85.0f, 200.0f, 8.0f));
+
+    EXPECT_FLOAT_EQ(BikeAI::CornerScale(BikeAI::CornerReferenceKMH), 1.0f);
+    EXPECT_LT(BikeAI::CornerScale(170.0f), 1.0f);
+    EXPECT_GT(BikeAI::CornerScale(320.0f), BikeAI::CornerScale(290.0f));
+    EXPECT_FLOAT_EQ(BikeAI::CornerScale(0.0f), 1.0f); // no figure: the light speeds as they are
+
+    EXPECT_FLOAT_EQ(BikeAI::SteerLimit(0.0f), 3.0f);
+    EXPECT_FLOAT_EQ(BikeAI::SteerLimit(90.0f), 1.0f);
+    EXPECT_FLOAT_EQ(BikeAI::SteerLimit(270.0f), 1.0f / 3.0f);
+}
