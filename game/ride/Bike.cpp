@@ -619,8 +619,12 @@ void Bike::TickLP(float delTime) {
 }
 
 void Bike::TickVLP() {
+    // The refresh keeps the last segment where none holds the bike: on the run-off, thrown
+    // beside the road or on the outside of a corner between two segments' bands. Logging
+    // each of those every refresh only buried the real faults; the recovery watch puts a
+    // bike that is really off back.
     if (PathAI::Me)
-        PathAI::Me->NextWaypoint(transform().position(), PrevWaypoint, NextWaypoint);
+        PathAI::Me->FindSegment(transform().position(), PrevWaypoint, NextWaypoint);
     if (AIMode != AI_MODE::Opponent && BikeRace::HasMission())
         WatchRecovery(engine::Time::fixedDeltaTime() * static_cast<float>(VLowPriorIntrvl));
 
