@@ -22,10 +22,13 @@ TEST(AudioDeviceTest, DummyDriverTakesQueuedSound) {
     s.clip = audio_test::Sine(440.0f, 5.0f, rate);
     s.Play();
     AudioDevice::Update();
+    // The empty queue was topped up to the lead: the source moved on by that much. The
+    // driver's thread drains the queue in real time meanwhile, so what is still queued is
+    // at most what was mixed (on a loaded machine it can be much less).
     const int queued = AudioDevice::QueuedFrames();
-    EXPECT_GE(queued, static_cast<int>(AudioDevice::LeadSeconds * static_cast<float>(rate)) - 1);
-    // What was queued was mixed now: the source moved on by exactly that much.
-    EXPECT_NEAR(s.time() * static_cast<float>(rate), static_cast<float>(queued), 2.0f);
+    const float mixed = s.time() * static_cast<float>(rate);
+    EXPECT_GE(mixed, AudioDevice::LeadSeconds * static_cast<float>(rate) - 2.0f);
+    EXPECT_LE(static_cast<float>(queued), mixed + 2.0f);
     // A second update with the queue still full mixes nothing more than the device took.
     const float before = s.time();
     AudioDevice::Update();
