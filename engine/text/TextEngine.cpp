@@ -386,7 +386,11 @@ struct TextEngine::Impl {
         block.lineCount = static_cast<int>(lines.size());
         block.height = lineAdvance * static_cast<float>(lines.size());
 
-        FontFace& metrics = *fonts[static_cast<std::size_t>(primary)].face;
+        // One line box for every font: the first loaded font's ascent and descent (the Latin
+        // base font) place the baseline. With the named font's own metrics, a Persian label
+        // (Noto Naskh's deep descender) set its digits and Latin words about an eighth of the
+        // size higher than the same words in a Latin label beside it.
+        FontFace& metrics = *fonts.front().face;
         const float ascender = metrics.Ascender(size), descender = metrics.Descender(size);
         const float inv = 1.0f / static_cast<float>(atlasSize);
         for (std::size_t l = 0; l < lines.size(); ++l) {
