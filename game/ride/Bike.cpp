@@ -521,7 +521,8 @@ void Bike::Drive(float delTime) {
     DesWayPointSpeed =
         std::min(BikeAI::WantedSpeed(NextWaypoint->DesSpeed * scale, PrevWaypoint->DesSpeed * scale, dN,
                                      BikeControl->SpeedKMH),
-                 BrakingLimit(pos, scale));
+                 BrakingLimit(pos, scale)) *
+        ReachFactor();
     NewForward =
         BikeAI::WantedHeading(NewForward, pos, pN, pP, PrevWaypoint->transform().forward(),
                               NextWaypoint->transform().forward(), rec.AI_WayPointForwardWeight, delTime);
@@ -536,6 +537,22 @@ void Bike::Drive(float delTime) {
     const float lim = BikeAI::SteerLimit(BikeControl->SpeedKMH);
     BikeAxisHor += Clamp01(3.0f * delTime) * (std::clamp(u, -lim, lim) - BikeAxisHor);
     BikeAxisVert = BikeAI::Throttle(BikeAxisHor, rec.AI_SpeedOnSharpTurn);
+}
+
+float Bike::ReachFactor() const {
+    // Early in a campaign race a computer rider far ahead of the player eases off a little, so
+    // that the field stays in sight; behind the player, or later, everyone rides free.
+    if (!BikeRace::HasMission() || BikeRace::IsOnline() || BikeRace::IsPlayerBike(this) ||
+        BikeRace::GameMode() != Game_MODE::MissionAction)
+        return 1.0f;
+    const Bike* player = BikeRace::PlayerBike();
+    const float t = BikeRace::TotTime();
+    if (!player || t >= BikeAI::ReachSeconds)
+        return 1.0f;
+    const int mine = BikeRace::MyPosition(this), theirs = BikeRace::MyPosition(player);
+    if (mine <= 0 || theirs <= 0 || mine > theirs)
+        return 1.0f;
+    return BikeAI::ReachFactor(glm::distance(transform().position(), player->transform().position()), t);
 }
 
 float Bike::BrakingLimit(const glm::vec3& pos, float scale) const {

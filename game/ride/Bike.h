@@ -143,4 +143,7 @@ private:
     // their own speeds (times scale) braking at BrakingDecel of the bike's full brake, down to
     // speed BrakingLead metres early.
     float BrakingLimit(const glm::vec3& pos, float scale) const;
+    // The share of its wanted speed a computer rider keeps to stay in the player's reach early
+    // in a race (BikeAI::ReachFactor); 1 for the player, online, or behind the player.
+    float ReachFactor() const;
 };

@@ -30,6 +30,13 @@ float BikeAI::SteerLimit(float speedKMH) {
     return std::min(3.0f, 3.0f * SteerLimitSpeedKMH / std::max(speedKMH, 1.0f));
 }
 
+float BikeAI::ReachFactor(float leadMetres, float raceSeconds) {
+    if (raceSeconds >= ReachSeconds || leadMetres <= ReachLeadMetres)
+        return 1.0f;
+    const float ease = std::min((leadMetres - ReachLeadMetres) / ReachEasePerPercent * 0.01f, ReachMaxEase);
+    return 1.0f - ease * (1.0f - std::max(raceSeconds, 0.0f) / ReachSeconds);
+}
+
 glm::vec3 BikeAI::Slerp(const glm::vec3& from, const glm::vec3& to, float t) {
     t = Clamp01(t);
     const float la = glm::length(from), lb = glm::length(to);

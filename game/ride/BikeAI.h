@@ -34,6 +34,14 @@ public:
     static float SteerLimit(float speedKMH);
     static constexpr float SteerLimitSpeedKMH = 30.0f;
 
+    // Keeping the field together early in a race: the share of its wanted speed a computer
+    // rider ahead of the player keeps, by how far ahead it is (metres) and the race time. Full
+    // speed within ReachLeadMetres; then easing off by 1 % per ReachEasePerPercent metres, at
+    // most ReachMaxEase; the easing fades out until ReachSeconds, from when on all ride free.
+    static float ReachFactor(float leadMetres, float raceSeconds);
+    static constexpr float ReachLeadMetres = 40.0f, ReachEasePerPercent = 25.0f, ReachMaxEase = 0.2f,
+                           ReachSeconds = 75.0f;
+
     // Heading error: positive when `wanted` lies to the right of `forward` (seen from above).
     static float HeadingError(const glm::vec3& forward, const glm::vec3& wanted, float botAvoidDir);
 

@@ -65,3 +65,21 @@ TEST(BikeAI, BrakingSpeedCornerScaleAndSteerLimit) {
     EXPECT_FLOAT_EQ(BikeAI::SteerLimit(90.0f), 1.0f);
     EXPECT_FLOAT_EQ(BikeAI::SteerLimit(270.0f), 1.0f / 3.0f);
 }
+
+TEST(BikeAI, ReachFactorEasesALeaderEarlyOnly) {
+    struct Case {
+        float lead, t, want;
+    };
+    const Case cases[] = {
+        {20, 10, 1.0f},      // close: free
+        {40, 0, 1.0f},       // at the edge of reach
+        {90, 0, 0.98f},      // 50 m beyond it: 2 %
+        {1000, 0, 0.8f},     // far: at most 20 %
+        {1000, 37.5f, 0.9f}, // half-way through the easing's time: half of it
+        {1000, 75, 1.0f},    // later: free
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lead);
+        EXPECT_NEAR(BikeAI::ReachFactor(c.lead, c.t), c.want, 1e-5f);
+    }
+}
