@@ -1,5 +1,6 @@
 #include "game/cli/GameScreens.h"
 
+#include "game/screens/account/AccountScreens.h"
 #include "game/screens/garage/GarageScreens.h"
 #include "game/screens/home/HomeScreens.h"
 #include "game/screens/home/SplashScreens.h"
@@ -20,4 +21,5 @@ void InstallGameScreens() {
     GUILoadingAd::Register();
     HouseAdScreen::Register();
     WidgetPrivacyPolicy::Register();
+    RegisterAccountScreens();
 }

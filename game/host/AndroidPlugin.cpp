@@ -124,6 +124,10 @@ void AndroidPlugin::InviteFriends(const std::string& content) {
     CallPluginFunc("inviteFriend", {content});
 }
 
+void AndroidPlugin::CopyText(const std::string& text) {
+    CallPluginFunc("copyText", {text});
+}
+
 void AndroidPlugin::ShowTelegramChannel() {
     ShowTelegramChannel(TelegramChannelID());
 }

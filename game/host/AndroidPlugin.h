@@ -69,6 +69,8 @@ public:
     static void ShowOptionalUpgradeMessage(const std::string& title, const std::string& content);
     static void CheckInstalledProgram(const std::string& bundleId, BoolCallBack callBack);
     static void InviteFriends(const std::string& content);
+    // Puts a text on the device's clipboard ("copyText"); the caller tells the player.
+    static void CopyText(const std::string& text);
     static void ShowTelegramChannel();
     // A channel named by an event; the caller has checked the id.
     static void ShowTelegramChannel(const std::string& channelId);

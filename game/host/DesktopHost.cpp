@@ -80,6 +80,9 @@ void DesktopHost::Call(const std::string& method, const HostArgs& args) {
             m_services.Toast(InvitationCopied);
         else
             engine::Log::Warning("[host] the invitation could not be copied");
+    } else if (method == "copyText") {
+        if (!m_services.SetClipboard(Text(args, 0)))
+            engine::Log::Warning("[host] the text could not be copied");
     } else if (method == "showTelegramChannel") {
         Open(TelegramPage(Text(args, 0)));
     } else if (method == "showInstagramChannel") {

@@ -250,8 +250,15 @@ void GUIManager::GoBacK() {
         } else {
             // Only makes the last of the popups still open current again; being shown already,
             // they keep their data.
+            // A popup whose hide has finished stays active until its next frame: it is closed,
+            // and must not be opened again.
+            auto open = [](const MenuWidget& w) {
+                if (!w.gameObject().activeInHierarchy())
+                    return false;
+                return w.ShowQueue.empty() ? w.LastStateIsShow : w.ShowQueue.back().Show;
+            };
             for (PopupStruct& row : me->PopupStructs)
-                if (&row != popup && row.PopupWidget && row.PopupWidget->gameObject().activeInHierarchy())
+                if (&row != popup && row.PopupWidget && open(*row.PopupWidget))
                     ShowPopupMessage(row.Popup, "");
         }
     } else if (CurrentSection) {

@@ -147,7 +147,7 @@ void PacketManager::ClientRestore(int client_no, std::uint64_t password) {
             if (!answer)
                 return; // the no-connection panel has shown
             if (*answer == "none") {
-                NetUI::Toast(Dic::inv_incorrect_id);
+                NetUI::Toast(Dic::restore_incorrect_id);
                 return;
             }
             if (*answer == "locked") {

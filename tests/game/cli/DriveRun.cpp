@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -26,6 +27,7 @@ DriveRun RunDrive(const std::filesystem::path& data, const std::vector<std::stri
     test_support::WriteFile(in, text);
 
     std::vector<std::string> args = {MC_GAME_BINARY, "--data-dir", data.string(), "play"};
+    args.insert(args.end(), options.args.begin(), options.args.end());
     if (options.headless)
         args.push_back("--headless");
     args.push_back("--drive");
@@ -85,22 +87,28 @@ DriveRun RunDrive(const std::filesystem::path& data, const std::vector<std::stri
 
 namespace drive_test {
 
-LiveDrive::LiveDrive(const std::filesystem::path& data) {
+LiveDrive::LiveDrive(const std::filesystem::path& data, const DriveOptions& options) {
     int toGame[2], fromGame[2];
     if (pipe(toGame) != 0 || pipe(fromGame) != 0) {
         ADD_FAILURE() << "no pipes: " << std::strerror(errno);
         return;
     }
-    std::vector<std::string> args = {MC_GAME_BINARY, "--data-dir", data.string(),
-                                     "play",         "--headless", "--drive"};
+    std::vector<std::string> args = {MC_GAME_BINARY, "--data-dir", data.string(), "play"};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    if (options.headless)
+        args.push_back("--headless");
+    args.push_back("--drive");
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env = options.env;
     std::vector<char*> envp;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "MOTOCIRCUIT_", 12) != 0)
             envp.push_back(*e);
+    for (std::string& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     const std::filesystem::path err = data.parent_path() / (data.filename().string() + "-live-err.txt");
     posix_spawn_file_actions_t files;
@@ -153,6 +161,12 @@ nlohmann::ordered_json LiveDrive::Send(const std::string& line) {
             return {{"ok", false}, {"error", "the game closed its output"}};
         m_buffer.append(chunk, static_cast<std::size_t>(got));
     }
+}
+
+void LiveDrive::Kill(int signal) {
+    if (m_pid > 0)
+        ::kill(m_pid, signal);
+    Finish();
 }
 
 int LiveDrive::Finish() {

@@ -20,6 +20,8 @@ struct DriveOptions {
     bool headless = true;
     // Extra environment, "NAME=value" (the window test's SDL drivers).
     std::vector<std::string> env;
+    // Extra arguments of `play` ("--store", "CafeBazaar").
+    std::vector<std::string> args;
 };
 
 // `motocircuit --data-dir DATA play [--headless] --drive` with `script` (lines joined by
@@ -36,7 +38,7 @@ namespace drive_test {
 // fixed script. `Sent()` is the script that was played.
 class LiveDrive {
 public:
-    explicit LiveDrive(const std::filesystem::path& data);
+    explicit LiveDrive(const std::filesystem::path& data, const DriveOptions& options = {});
     ~LiveDrive();
     LiveDrive(const LiveDrive&) = delete;
     LiveDrive& operator=(const LiveDrive&) = delete;
@@ -46,6 +48,8 @@ public:
     nlohmann::ordered_json Send(const std::string& line);
     // Closes the game's input and waits for it; the exit status.
     int Finish();
+    // Ends the game at once with `signal` (a crash, a phone killing the app), unsaved.
+    void Kill(int signal);
     const std::vector<std::string>& Sent() const { return m_sent; }
     // Everything the game answered, one line each, as written.
     const std::string& Out() const { return m_out; }

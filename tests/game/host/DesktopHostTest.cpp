@@ -119,6 +119,16 @@ TEST_F(DesktopHostTest, AnInvitationIsCopiedWithAToast) {
     EXPECT_EQ(services.toasts.back(), "a toast");
 }
 
+TEST_F(DesktopHostTest, ACopiedTextReachesTheClipboardWithoutTheHostsToast) {
+    AndroidPlugin::CopyText("ab12cd3-1234567");
+    EXPECT_EQ(services.clipboard, "ab12cd3-1234567");
+    // The game says so in its own words; the host adds nothing.
+    EXPECT_TRUE(services.toasts.empty());
+    services.clipboardWorks = false;
+    AndroidPlugin::CopyText("again");
+    EXPECT_TRUE(services.toasts.empty());
+}
+
 TEST_F(DesktopHostTest, AppChecksAndPermissionsAreAnsweredOnTheNextFrame) {
     std::vector<std::string> answers;
     AndroidPlugin::CheckInstalledProgram(

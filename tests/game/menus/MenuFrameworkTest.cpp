@@ -84,6 +84,26 @@ TEST_F(MenuTest, BackClosesTheUpperPopupThenTheLowerOne) {
     EXPECT_FALSE(PopupWidget(POPUP::Exit)->gameObject().activeSelf()) << "a popup was open: no exit question";
 }
 
+TEST_F(MenuTest, BackRightAfterTheUpperPopupFadedOutDoesNotOpenItAgain) {
+    GUIManager::GoToSection(SECTION::Home, "");
+    Run(1.5);
+    GUIManager::ShowPopupMessage(POPUP::LevelUp, "lower");
+    Run(0.5);
+    GUIManager::ShowPopupMessage(POPUP::StartPopup, "upper");
+    Run(0.5);
+    RecordingWidget* upper = PopupWidget(POPUP::StartPopup);
+    GUIManager::GoBacK();
+    // The frame its fade ends: nothing queued, shown no more, its object not yet switched off.
+    for (int frame = 0; frame < 200 && !(upper->ShowQueue.empty() && !upper->LastStateIsShow); ++frame)
+        runner->RunFrame();
+    ASSERT_TRUE(upper->gameObject().activeSelf());
+    GUIManager::GoBacK(); // closes the lower one
+    Run(1.0);
+    EXPECT_TRUE(Gone(upper));
+    EXPECT_TRUE(Gone(PopupWidget(POPUP::LevelUp)));
+    EXPECT_EQ(upper->Applied, std::vector<std::string>{"upper"});
+}
+
 TEST_F(MenuTest, BackByTheCurrentSection) {
     struct Case {
         SECTION section;

@@ -265,7 +265,7 @@ TEST_F(RequestsTest, RestoreWithASaveCode) {
         R"(-18446744073709551615","client_no":"9","gold":"4321","name":"Neda","unknown":"x"})";
     const Case cases[] = {
         {"failure", std::nullopt, false, std::nullopt},
-        {"none", std::string("none"), false, Dic::inv_incorrect_id},
+        {"none", std::string("none"), false, Dic::restore_incorrect_id},
         {"locked", std::string("locked"), false, Dic::account_locked},
         {"not JSON", std::string("{oops"), false, std::nullopt},
         {"no _id", std::string(R"({"client_un":"a-1","client_no":"9"})"), false, std::nullopt},
