@@ -238,6 +238,32 @@ TEST_F(TextEngineTest, LatinSitsOnTheSameBaselineInAPersianLabel) {
     EXPECT_LT(std::fabs(m.quads[0].y0 - a.quads[0].y0), 0.5f * 32);
 }
 
+TEST(TextEngineFonts, ABoldLabelFallsBackToABoldFont) {
+    // "M" in a bold Persian label comes from the bold Latin font, not from the regular one
+    // loaded first.
+    TextEngine text;
+    ASSERT_TRUE(text.LoadFont("Sans", SansPath));
+    ASSERT_TRUE(text.LoadFont("Persian", PersianPath));
+    ASSERT_TRUE(text.LoadFont("SansBold", NotoDir + "NotoSans-Bold.ttf"));
+    ASSERT_TRUE(text.LoadFont("PersianBold", NotoDir + "NotoNaskhArabic-Bold.ttf"));
+    TextStyle persianBold, sansBold, persian, sans;
+    persianBold.font = "PersianBold";
+    sansBold.font = "SansBold";
+    persian.font = "Persian";
+    sans.font = "Sans";
+    for (TextStyle* s : {&persianBold, &sansBold, &persian, &sans})
+        s->pixelSize = 32;
+    const TextBlock a = text.Layout("M", persianBold), b = text.Layout("M", sansBold);
+    ASSERT_EQ(a.quads.size(), 1u);
+    ASSERT_EQ(b.quads.size(), 1u);
+    EXPECT_FLOAT_EQ(a.quads[0].u0, b.quads[0].u0);
+    EXPECT_FLOAT_EQ(a.quads[0].v0, b.quads[0].v0);
+    EXPECT_FLOAT_EQ(a.width, b.width);
+    const TextBlock c = text.Layout("M", persian), d = text.Layout("M", sans);
+    EXPECT_FLOAT_EQ(c.quads[0].u0, d.quads[0].u0) << "a regular label keeps the regular font";
+    EXPECT_GT(a.width, c.width) << "bold is wider";
+}
+
 TEST_F(TextEngineTest, GlyphsAreCachedAndTheAtlasHoldsTheirInk) {
     const TextBlock first = text.Layout("Oil 1,250", Style(30));
     const uint64_t version = text.atlasVersion();
