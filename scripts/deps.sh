@@ -10,6 +10,7 @@ MC_BUILD_PACKAGES=(
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev # house ads' video creatives
     ca-certificates
     xdg-utils # SDL_OpenURL hands store and channel pages to the desktop browser through xdg-open
+    libpq-dev libhiredis-dev # the server's PostgreSQL store and its Redis ranking and limits
 )
 # Bullet is built by our build from Debian's source package (cmake/Bullet.cmake), so every
 # processor gets the same flags; mc_fetch_bullet unpacks it into build/deps.
@@ -19,6 +20,8 @@ MC_TEST_PACKAGES=(
     clang-format clang-tidy # style and lint checks of scripts/test
     libmcrypt-dev # test oracle for the storage cipher only; never linked into the game
     python3       # tests/server/probe.py, the hostile-client suite
+    postgresql-15 redis-server # the server's tests of several nodes start both on loopback ports
+    util-linux                 # setpriv: PostgreSQL runs as an unprivileged user when the tests run as root
 )
 
 mc_install_packages() {
@@ -42,6 +45,7 @@ MC_ARM64_LIB_PACKAGES=(
     libfribidi-dev libstb-dev libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
     libfreetype-dev libharfbuzz-dev librsvg2-dev libgtest-dev libgmock-dev libbenchmark-dev
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
+    libpq-dev libhiredis-dev
 )
 
 mc_sudo() {

@@ -101,10 +101,16 @@ int Serve(const std::vector<std::string>& args, const std::filesystem::path& sel
     storeOptions.maxBatch = config.commitBatch;
     storeOptions.journalBytes = static_cast<std::int64_t>(config.journalMb) << 20;
     storeOptions.checkpointIntervalMs = config.checkpointIntervalMs;
-    Store store((config.dataDir / "motocircuit.db").string(), storeOptions);
-    FileStore files(config.dataDir / "files");
+    storeOptions.connections = config.storeConnections;
+    // With the ranking in Redis every node changes it itself: no announcements needed.
+    storeOptions.announce = config.redis.empty();
+    const auto storePtr = Store::Open(config.store, config.dataDir, storeOptions);
+    Store& store = *storePtr;
+    FileStore files(config.FilesDir());
     GameService service(store, files, config);
-    store.SetOnExternalChange([&service](SqliteConnection& conn) { service.OnExternalChange(conn); });
+    store.SetOnExternalChange([&service](SqlConnection& conn, std::optional<std::int64_t> no) {
+        service.OnExternalChange(conn, no);
+    });
     HouseAdService houseAds(store);
     Api api(service, config, &houseAds);
     AccessLog log(config.accessLog);
@@ -125,6 +131,7 @@ int Serve(const std::vector<std::string>& args, const std::filesystem::path& sel
     options.maxHeaderBytes = static_cast<std::size_t>(config.maxHeaderBytes);
     options.maxUrlBytes = static_cast<std::size_t>(config.maxUrlBytes);
     options.blockingThreads = config.writeThreads;
+    options.trustedProxies = config.TrustedProxyList();
     options.certPem = ReadTextFile(certFile);
     options.keyPem = ReadTextFile(keyFile);
     HttpServer http(

@@ -1,9 +1,17 @@
 #include "game/ads/HouseAdNetwork.h"
 
+#include "engine/core/Log.h"
+
 #include <utility>
 
-void HouseAdNetwork::Initialise(bool, bool) {
-    // House ads are the same for everyone: nothing is personalised.
+void HouseAdNetwork::Initialise(bool personalised, bool) {
+    SetPersonalised(personalised);
+}
+
+void HouseAdNetwork::SetPersonalised(bool personalised) {
+    // House ads are the same for everyone; the answer is kept and logged as a network would.
+    Personalised = personalised;
+    engine::Log::Info(std::string("[ads] personalised ads ") + (personalised ? "allowed" : "off"));
 }
 
 void HouseAdNetwork::Request(bool rewarded, const AdLoaded& onLoaded, const AdLoadFailed& onFailed) {

@@ -40,11 +40,13 @@ public:
     // Ads ready to show (downloaded and checked); replaced when a new manifest arrives.
     std::vector<HouseAd> Ads;
     static inline HouseAdPlayer* Player = nullptr;
+    // The player's answer as last passed on (false until one is given).
+    bool Personalised = false;
     // ("impression" | "completion" | "click", ad id)
     std::function<void(const std::string& event, const std::string& adId)> OnEvent;
 
     void Initialise(bool personalised, bool testMode) override;
-    void SetPersonalised(bool) override {}
+    void SetPersonalised(bool personalised) override;
     void RequestRewarded(const std::string& unitId, AdLoaded onLoaded, AdLoadFailed onFailed) override;
     void RequestInterstitial(const std::string& unitId, AdLoaded onLoaded, AdLoadFailed onFailed) override;
     void ShowRewarded(const std::string& adId, AdShowCallbacks callbacks) override;

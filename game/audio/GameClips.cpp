@@ -592,6 +592,7 @@ const std::vector<std::pair<std::string, Maker>>& Catalogue() {
         l.emplace_back("clipUnlock", Unlock);
         l.emplace_back("clipFillOil", [](const std::string& n) { return Fill(n, false); });
         l.emplace_back("clipFillTyre", [](const std::string& n) { return Fill(n, true); });
+        l.emplace_back("clipWheelTick", [](const std::string& n) { return Beep(n, 2600.0f, 0.03f); });
         // A minor: Am F C G.
         const std::vector<std::vector<int>> minor = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}};
         l.emplace_back("MenuMusic", [minor](const std::string& n) {

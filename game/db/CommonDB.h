@@ -298,6 +298,8 @@ public:
     static int ScoreBand(int score);           // width of the current level in points (50 × L)
     static int LevelGoldPrize(int lvl);        // gold for reaching `lvl`
     static float LevelADPrizeMltplyr(int lvl); // video-reward multiplier, a whole number
+    // What a wheel section pays at `multiplier` (truncated): the credit and the face's label.
+    static int WOFSectionPrize(const WOFSection& section, float multiplier);
     // Base video amounts scaled by the player's level (PlayerTrophy).
     static int VidGoldAmount();
     static int VidOilAmount();

@@ -80,6 +80,10 @@ float CommonDB::LevelADPrizeMltplyr(int lvl) {
     return std::trunc(InitADMltplyrPerLevel.Get() * (steps * ChangeADMltplyrPerLevel.Get() + 1.0f));
 }
 
+int CommonDB::WOFSectionPrize(const WOFSection& section, float multiplier) {
+    return TruncToInt(static_cast<double>(section.Amount) * static_cast<double>(multiplier));
+}
+
 namespace {
 int PlayerLevel() {
     return CommonDB::ScoreToLevel(CommonDB::PlayerTrophy ? CommonDB::PlayerTrophy() : 0);

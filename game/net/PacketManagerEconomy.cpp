@@ -177,7 +177,7 @@ void PacketManager::ShopAdReward(ADReason reason, int prizeID) {
                     bike.PrcTyre = 1.0f;
                 }
             } else {
-                const int amount = static_cast<int>(static_cast<float>(section.Amount) * multiplier);
+                const int amount = CommonDB::WOFSectionPrize(section, multiplier);
                 if (section.Kind == 2)
                     client->money = client->money.Get() + amount;
                 else if (section.Kind == 1)

@@ -2,13 +2,14 @@
 
 #include "common/InviteCode.h"
 #include "server/admin/AdminHouseAds.h"
+#include "server/admin/AdminMigrate.h"
 #include "server/config/ServerConfig.h"
 #include "server/domain/Accounts.h"
 #include "server/domain/DatabaseCounts.h"
 #include "server/domain/FileStore.h"
 #include "server/domain/LaterMessage.h"
 #include "server/domain/Secrets.h"
-#include "server/store/Sqlite.h"
+#include "server/store/Sql.h"
 #include "server/store/Store.h"
 
 #include <nlohmann/json.hpp>
@@ -52,10 +53,10 @@ bool ValidUtf8(const std::string& text) {
 
 struct Session {
     ServerConfig config;
-    std::unique_ptr<SqliteConnection> conn;
+    std::unique_ptr<SqlConnection> conn;
 };
 
-OJson Describe(SqliteConnection& conn, const AccountRow& account) {
+OJson Describe(SqlConnection& conn, const AccountRow& account) {
     OJson j = OJson::object();
     j["no"] = account.no;
     j["invite_code"] = common::InviteCode::ClientNoToInvID(static_cast<int>(account.no));
@@ -141,7 +142,7 @@ OJson SeedDocument(int i, std::mt19937_64& generator) {
     return doc;
 }
 
-int Seed(SqliteConnection& conn, const std::vector<std::string>& args, AdminIO& io) {
+int Seed(SqlConnection& conn, const std::vector<std::string>& args, AdminIO& io) {
     // seed N [--ids FILE]: N players with distinct scores, for load tests.
     int count = 0;
     if (args.empty() ||
@@ -163,11 +164,13 @@ int Seed(SqliteConnection& conn, const std::vector<std::string>& args, AdminIO& 
     }
     std::mt19937_64 generator(RandomU64()); // made-up values need no cryptographic randomness
     WriteTransaction tx(conn);
+    conn.BeginBulk();
     for (int i = 0; i < count; ++i) {
         const auto created = Accounts::Create(conn, SeedDocument(i, generator), 256);
         if (ids)
             ids << created.id << "\n";
     }
+    conn.EndBulk();
     tx.Commit();
     io.out << "seeded " << count << " players\n";
     return Ok;
@@ -175,7 +178,7 @@ int Seed(SqliteConnection& conn, const std::vector<std::string>& args, AdminIO& 
 
 int Publish(Session& s, const std::vector<std::string>& args, AdminIO& io) {
     if (args.size() == 2 && args[1] == "--ads")
-        return PublishHouseAds(*s.conn, s.config.dataDir / "files", args[0], io);
+        return PublishHouseAds(*s.conn, s.config.FilesDir(), args[0], io);
     std::string file, name;
     int check = -1; // -1 by name, 0 never, 1 always
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -229,7 +232,8 @@ int Publish(Session& s, const std::vector<std::string>& args, AdminIO& io) {
         if (name == PublishedDatabase::Name) {
             bool kept = false;
             try {
-                kept = PublishedDatabase::SaveCounts(s.config.dataDir, FileStore::Marker(content),
+                std::filesystem::create_directories(s.config.CountsDir());
+                kept = PublishedDatabase::SaveCounts(s.config.CountsDir(), FileStore::Marker(content),
                                                      nlohmann::json::parse(result.output));
             } catch (const nlohmann::json::exception&) {
             }
@@ -238,7 +242,7 @@ int Publish(Session& s, const std::vector<std::string>& args, AdminIO& io) {
                           "only\n";
         }
     }
-    FileStore files(s.config.dataDir / "files");
+    FileStore files(s.config.FilesDir());
     files.Publish(name, content);
     io.out << "published " << name << " (" << content.size() << " bytes, marker "
            << FileStore::Marker(content) << ")\n";
@@ -261,7 +265,11 @@ std::string AdminUsage() {
            "  publish MANIFEST --ads          serve a house-ads manifest and its creatives\n"
            "  ads                             impressions, completions and clicks per house ad\n"
            "  top [N]                         the first N rows of the leaderboard (default 10)\n"
-           "  seed N [--ids FILE]             add N generated players (load tests)\n";
+           "  seed N [--ids FILE]             add N generated players (load tests)\n"
+           "  migrate --to STORE [--files-to DIR]\n"
+           "                                  copy the whole store into an empty one (sqlite:PATH or\n"
+           "                                  postgresql://...), counts checked; DIR: the files too\n"
+           "the store is --store STORE (default sqlite:DIR/motocircuit.db)\n";
 }
 
 CheckResult CheckDatabaseDocument(const std::string& binary, const std::string& file) {
@@ -322,16 +330,14 @@ int RunAdmin(const std::vector<std::string>& args, const std::string& selfExe, A
     try {
         s.config = ServerConfig::FromArgs(settings);
         s.config.Resolve(selfExe);
-        s.conn = std::make_unique<SqliteConnection>((s.config.dataDir / "motocircuit.db").string(),
-                                                    SqliteConnection::Mode::ReadWrite);
-        Store::EnsureSchema(*s.conn);
+        s.conn = Store::Connect(s.config.store, s.config.dataDir);
     } catch (const std::exception& e) {
         io.err << "admin: " << e.what() << "\n";
         return Error;
     }
     const std::string command = words[0];
     const std::vector<std::string> rest(words.begin() + 1, words.end());
-    SqliteConnection& conn = *s.conn;
+    SqlConnection& conn = *s.conn;
     auto account = [&](const std::string& ref) {
         auto found = Accounts::FindByRef(conn, ref);
         if (!found)
@@ -408,6 +414,8 @@ int RunAdmin(const std::vector<std::string>& args, const std::string& selfExe, A
             return Seed(conn, rest, io);
         if (command == "ads" && rest.empty())
             return ShowHouseAds(conn, io);
+        if (command == "migrate")
+            return MigrateStore(conn, s.config.FilesDir(), rest, s.config.dataDir, io);
     } catch (const std::invalid_argument& e) {
         io.err << "admin " << command << ": " << e.what() << "\n";
         return Error;

@@ -2,7 +2,7 @@
 
 #include "server/domain/FileStore.h"
 #include "server/domain/HouseAds.h"
-#include "server/store/Sqlite.h"
+#include "server/store/Sql.h"
 
 #include <fstream>
 #include <ostream>
@@ -27,7 +27,7 @@ bool ReadFile(const std::filesystem::path& path, std::uintmax_t limit, std::stri
 
 } // namespace
 
-int PublishHouseAds(SqliteConnection& conn, const std::filesystem::path& filesFolder,
+int PublishHouseAds(SqlConnection& conn, const std::filesystem::path& filesFolder,
                     const std::string& manifest, AdminIO& io) {
     std::string text;
     if (!ReadFile(manifest, HouseAds::MaxManifestBytes, text)) {
@@ -64,7 +64,7 @@ int PublishHouseAds(SqliteConnection& conn, const std::filesystem::path& filesFo
     return 0;
 }
 
-int ShowHouseAds(SqliteConnection& conn, AdminIO& io) {
+int ShowHouseAds(SqlConnection& conn, AdminIO& io) {
     io.out << "id\tslot\timpressions\tcompletions\tclicks\n";
     for (const HouseAdCounts& row : HouseAds::Counts(conn))
         io.out << row.id << "\t" << row.slot << "\t" << row.impressions << "\t" << row.completions << "\t"

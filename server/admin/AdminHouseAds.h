@@ -8,13 +8,13 @@
 
 namespace server {
 
-class SqliteConnection;
+class SqlConnection;
 
 // Checks the manifest and every creative it names (files beside it), publishes the creatives
 // and then the manifest under files/, and starts counting its ads.
-int PublishHouseAds(SqliteConnection& conn, const std::filesystem::path& filesFolder,
+int PublishHouseAds(SqlConnection& conn, const std::filesystem::path& filesFolder,
                     const std::string& manifest, AdminIO& io);
 // One line per ad: id, slot, impressions, completions, clicks.
-int ShowHouseAds(SqliteConnection& conn, AdminIO& io);
+int ShowHouseAds(SqlConnection& conn, AdminIO& io);
 
 } // namespace server

@@ -82,6 +82,27 @@ std::string Api::Redact(std::string_view path) {
     return out;
 }
 
+namespace {
+
+// The 503 reason of a PostgreSQL failure (by SQLSTATE), or nullptr for a 500.
+const char* PostgresReason(const std::string& state) {
+    if (state.empty())
+        return nullptr;
+    if (state == "53100")
+        return "storage full";
+    if (state == "25006")
+        return "storage read-only";
+    if (state == "58030")
+        return "storage I/O error";
+    if (state == "40001" || state == "40P01" || state == "55P03" || state == "53300" || state == "57014")
+        return "storage busy";
+    if (state.rfind("08", 0) == 0 || state.rfind("57P", 0) == 0)
+        return "storage unavailable";
+    return nullptr;
+}
+
+} // namespace
+
 bool Api::IsBlocking(const HttpRequest& request) {
     return request.method == "PUT" || request.path.find("/later/") != std::string::npos;
 }
@@ -94,9 +115,12 @@ bool Api::KeyMatches(const std::optional<std::string>& p) const {
 HttpResponse Api::Handle(const HttpRequest& request) {
     try {
         return Dispatch(request);
-    } catch (const SqliteError& e) {
-        const char* reason = nullptr;
-        switch (e.code & 0xff) {
+    } catch (const RankingUnavailable& e) {
+        LogStoreError(request, e.what());
+        return Status(503, "ranking unavailable");
+    } catch (const SqlError& e) {
+        const char* reason = PostgresReason(e.sqlState);
+        switch (e.sqlState.empty() ? e.code & 0xff : -1) {
         case SQLITE_FULL:
             reason = "storage full";
             break;
@@ -114,15 +138,19 @@ HttpResponse Api::Handle(const HttpRequest& request) {
         default:
             break;
         }
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        const std::int64_t second = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-        if (lastStoreErrorLog_.exchange(second) != second)
-            std::fprintf(stderr, "motocircuit-server: %s %s failed: %s\n", request.method.c_str(),
-                         Redact(request.path).c_str(), e.what());
+        LogStoreError(request, e.what());
         if (reason == nullptr)
             throw;
         return Status(503, reason);
     }
+}
+
+void Api::LogStoreError(const HttpRequest& request, const char* what) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const std::int64_t second = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+    if (lastStoreErrorLog_.exchange(second) != second)
+        std::fprintf(stderr, "motocircuit-server: %s %s failed: %s\n", request.method.c_str(),
+                     Redact(request.path).c_str(), what);
 }
 
 HttpResponse Api::Dispatch(const HttpRequest& request) {
@@ -137,6 +165,13 @@ HttpResponse Api::Dispatch(const HttpRequest& request) {
         if (!get)
             return Status(405, "method not allowed");
         return ToHttp(service_.AddressRefresh());
+    }
+    // For the front: /health answers while the process serves; /ready only
+    // while the store and the ranking answer too (no key: they tell nothing).
+    if (parts.size() == 2 && parts[0].empty() && (parts[1] == "health" || parts[1] == "ready")) {
+        if (!get)
+            return Status(405, "method not allowed");
+        return ToHttp(parts[1] == "health" ? service_.Health() : service_.Ready());
     }
     if (parts.size() < 4 || !parts[0].empty() || parts[1] != "api")
         return Status(404, "not found");

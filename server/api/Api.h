@@ -46,6 +46,7 @@ public:
 
 private:
     HttpResponse Dispatch(const HttpRequest& request);
+    void LogStoreError(const HttpRequest& request, const char* what);
     bool KeyMatches(const std::optional<std::string>& p) const;
 
     GameService& service_;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
@@ -103,6 +104,15 @@ const std::vector<Setting>& Settings() {
         INT_SETTING("max_profile_keys", maxProfileKeys, 1, 100000, "document keys one account may hold"),
         TEXT_SETTING("game_binary", gameBinary, "motocircuit binary used to check database documents"),
         TEXT_SETTING("access_log", accessLog, "access log: - (standard error), off, or a file"),
+        TEXT_SETTING("store", store, "sqlite:PATH or postgresql://... (default: sqlite:DIR/motocircuit.db)"),
+        INT_SETTING("store_connections", storeConnections, 1, 1024,
+                    "PostgreSQL connections of this node at most"),
+        TEXT_SETTING("redis", redis,
+                     "redis://HOST:PORT of the shared ranking and attempt limits (empty: memory)"),
+        TEXT_SETTING("trusted_proxies", trustedProxies,
+                     "comma-separated front addresses whose X-Real-IP names the client"),
+        TEXT_SETTING("files_dir", filesDir,
+                     "folder of the published files (default: DIR/files; share it between nodes)"),
     };
     return settings;
 }
@@ -303,6 +313,29 @@ std::string ServerConfig::FlagsHelp() {
         help += "  " + flag + std::string(flag.size() < 26 ? 26 - flag.size() : 1, ' ') + s.help + "\n";
     }
     return help;
+}
+
+std::vector<std::string> ServerConfig::TrustedProxyList() const {
+    std::vector<std::string> list;
+    std::size_t start = 0;
+    while (start <= trustedProxies.size() && !trustedProxies.empty()) {
+        const std::size_t comma = std::min(trustedProxies.find(',', start), trustedProxies.size());
+        std::string item = trustedProxies.substr(start, comma - start);
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        char buffer[INET6_ADDRSTRLEN] = "";
+        in_addr v4{};
+        in6_addr v6{};
+        if (inet_pton(AF_INET, item.c_str(), &v4) == 1)
+            inet_ntop(AF_INET, &v4, buffer, sizeof buffer);
+        else if (inet_pton(AF_INET6, item.c_str(), &v6) == 1)
+            inet_ntop(AF_INET6, &v6, buffer, sizeof buffer);
+        else
+            throw ConfigError("trusted_proxies: not a numeric address: " + item);
+        list.emplace_back(buffer);
+        start = comma + 1;
+    }
+    return list;
 }
 
 } // namespace server

@@ -57,6 +57,22 @@ struct ServerConfig {
     int maxProfileKeys = 256;    // document keys one account may hold
     std::string gameBinary;      // `motocircuit` for checking database documents; empty: next to this binary
     std::string accessLog = "-"; // "-" standard error, "off", or a file path
+    std::string store;           // "sqlite:PATH" or "postgresql://..."; empty: sqlite:DIR/motocircuit.db
+    int storeConnections = 32;   // PostgreSQL connections of this process at most
+    std::string redis;           // "redis://HOST:PORT" (a cluster: any of its nodes); empty: in memory
+    std::string filesDir;        // published files; empty: DIR/files
+    std::string trustedProxies;  // comma-separated addresses of fronts whose X-Real-IP is believed
+
+    // trustedProxies as canonical addresses; throws ConfigError for one that is not an address.
+    std::vector<std::string> TrustedProxyList() const;
+
+    // Where the counts of the published database are kept: the data folder, or beside
+    // shared files (a hidden folder there, which is never served) so every node reads them.
+    std::filesystem::path CountsDir() const { return filesDir.empty() ? dataDir : FilesDir() / ".counts"; }
+    // The folder of the published files.
+    std::filesystem::path FilesDir() const {
+        return filesDir.empty() ? dataDir / "files" : std::filesystem::path(filesDir);
+    }
 
     // Applies a JSON config file, then the flags of `args` (which must hold
     // only settings and --config/--data). Throws ConfigError.

@@ -2,7 +2,7 @@
 
 #include "common/InviteCode.h"
 #include "server/domain/Secrets.h"
-#include "server/store/Sqlite.h"
+#include "server/store/Sql.h"
 
 #include <algorithm>
 #include <charconv>
@@ -90,7 +90,7 @@ constexpr const char* NumericKeys[] = {"trophy", "xp", "gold", "money", "bike_id
 
 } // namespace
 
-std::optional<AccountRow> FindById(SqliteConnection& conn, const std::string& id) {
+std::optional<AccountRow> FindById(SqlConnection& conn, const std::string& id) {
     static const std::string sql = std::string(SelectAccount) + "WHERE id = ?1";
     auto stmt = conn.Prepare(sql.c_str());
     stmt.Bind(1, id);
@@ -99,7 +99,7 @@ std::optional<AccountRow> FindById(SqliteConnection& conn, const std::string& id
     return RowOf(stmt);
 }
 
-std::optional<AccountRow> FindByNo(SqliteConnection& conn, std::int64_t no) {
+std::optional<AccountRow> FindByNo(SqlConnection& conn, std::int64_t no) {
     static const std::string sql = std::string(SelectAccount) + "WHERE no = ?1";
     auto stmt = conn.Prepare(sql.c_str());
     stmt.Bind(1, no);
@@ -108,7 +108,29 @@ std::optional<AccountRow> FindByNo(SqliteConnection& conn, std::int64_t no) {
     return RowOf(stmt);
 }
 
-std::optional<AccountRow> FindByRef(SqliteConnection& conn, const std::string& ref) {
+std::optional<AccountRow> FindByIdForWrite(SqlConnection& conn, const std::string& id) {
+    if (conn.Kind() != Dialect::Postgres)
+        return FindById(conn, id); // one SQLite writer: every write job runs alone
+    static const std::string sql = std::string(SelectAccount) + "WHERE id = ?1 FOR UPDATE";
+    auto stmt = conn.Prepare(sql.c_str());
+    stmt.Bind(1, id);
+    if (!stmt.Step())
+        return std::nullopt;
+    return RowOf(stmt);
+}
+
+std::optional<AccountRow> FindByNoForWrite(SqlConnection& conn, std::int64_t no) {
+    if (conn.Kind() != Dialect::Postgres)
+        return FindByNo(conn, no);
+    static const std::string sql = std::string(SelectAccount) + "WHERE no = ?1 FOR UPDATE";
+    auto stmt = conn.Prepare(sql.c_str());
+    stmt.Bind(1, no);
+    if (!stmt.Step())
+        return std::nullopt;
+    return RowOf(stmt);
+}
+
+std::optional<AccountRow> FindByRef(SqlConnection& conn, const std::string& ref) {
     if (ref.size() == 32)
         return FindById(conn, ref);
     std::int64_t no = 0;
@@ -121,7 +143,7 @@ std::optional<AccountRow> FindByRef(SqliteConnection& conn, const std::string& r
     return std::nullopt;
 }
 
-nlohmann::ordered_json ReadDocument(SqliteConnection& conn, std::int64_t no) {
+nlohmann::ordered_json ReadDocument(SqlConnection& conn, std::int64_t no) {
     auto stmt = conn.Prepare("SELECT key, value FROM profile WHERE no = ?1 ORDER BY seq, key");
     stmt.Bind(1, no);
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
@@ -130,7 +152,7 @@ nlohmann::ordered_json ReadDocument(SqliteConnection& conn, std::int64_t no) {
     return doc;
 }
 
-void StoreKeys(SqliteConnection& conn, std::int64_t no, const nlohmann::ordered_json& object, int maxKeys) {
+void StoreKeys(SqlConnection& conn, std::int64_t no, const nlohmann::ordered_json& object, int maxKeys) {
     std::int64_t seq = 0;
     {
         auto last = conn.Prepare("SELECT COALESCE(MAX(seq), 0) FROM profile WHERE no = ?1");
@@ -141,13 +163,10 @@ void StoreKeys(SqliteConnection& conn, std::int64_t no, const nlohmann::ordered_
     bool added = false;
     for (const auto& [key, value] : object.items()) {
         auto stmt = conn.Prepare("INSERT INTO profile (no, key, seq, value) VALUES (?1, ?2, ?3, ?4) "
-                                 "ON CONFLICT (no, key) DO UPDATE SET value = excluded.value");
+                                 "ON CONFLICT (no, key) DO UPDATE SET value = excluded.value RETURNING seq");
         stmt.Bind(1, no).Bind(2, key).Bind(3, seq + 1).Bind(4, value.dump());
-        stmt.Run();
         // A new key took seq + 1 (an existing one kept its own): the next new key comes after it.
-        auto isNew = conn.Prepare("SELECT seq FROM profile WHERE no = ?1 AND key = ?2");
-        isNew.Bind(1, no).Bind(2, key);
-        if (isNew.Step() && isNew.Int(0) == seq + 1) {
+        if (stmt.Step() && stmt.Int(0) == seq + 1) {
             ++seq;
             added = true;
         }
@@ -160,7 +179,7 @@ void StoreKeys(SqliteConnection& conn, std::int64_t no, const nlohmann::ordered_
     }
 }
 
-void Touch(SqliteConnection& conn, std::int64_t no) {
+void Touch(SqlConnection& conn, std::int64_t no) {
     auto touch = conn.Prepare("UPDATE accounts SET updated = ?2 WHERE no = ?1");
     touch.Bind(1, no).Bind(2, Now());
     touch.Run();
@@ -204,13 +223,13 @@ bool TakeRankFields(const nlohmann::ordered_json& object, RankEntry& rank) {
     return taken;
 }
 
-Created Create(SqliteConnection& conn, const nlohmann::ordered_json& document, int maxKeys) {
+Created Create(SqlConnection& conn, const nlohmann::ordered_json& document, int maxKeys) {
     const std::string id = RandomHex(16);
     const auto salt = RandomBytes(16);
     RankEntry rank;
     TakeRankFields(document, rank);
     auto insert = conn.Prepare("INSERT INTO accounts (id, code_salt, code_hash, lb_name, lb_trophy, lb_xp, "
-                               "created, updated) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)");
+                               "created, updated) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7) RETURNING no");
     const std::vector<unsigned char> placeholder(32, 0);
     insert.Bind(1, id)
         .BindBlob(2, salt.data(), salt.size())
@@ -219,8 +238,9 @@ Created Create(SqliteConnection& conn, const nlohmann::ordered_json& document, i
         .Bind(5, rank.trophy)
         .Bind(6, rank.xp)
         .Bind(7, Now());
-    insert.Run();
-    const std::int64_t no = conn.LastInsertRowId();
+    if (!insert.Step())
+        throw SqlError("new account: no number returned", 0);
+    const std::int64_t no = insert.Int(0);
     if (no > std::numeric_limits<int>::max())
         throw LimitError("account numbers are used up");
     const std::string code = SaveCode::Make(static_cast<int>(no), RandomU64());
@@ -229,23 +249,26 @@ Created Create(SqliteConnection& conn, const nlohmann::ordered_json& document, i
     update.Bind(1, no).BindBlob(2, hash.data(), hash.size());
     update.Run();
     StoreKeys(conn, no, document, maxKeys);
+    conn.AccountChanged(no);
     return Created{no, id, code};
 }
 
-void SetRank(SqliteConnection& conn, const RankEntry& rank) {
+void SetRank(SqlConnection& conn, const RankEntry& rank) {
     auto stmt = conn.Prepare(
         "UPDATE accounts SET lb_name = ?2, lb_trophy = ?3, lb_xp = ?4, updated = ?5 WHERE no = ?1");
     stmt.Bind(1, rank.no).Bind(2, rank.name).Bind(3, rank.trophy).Bind(4, rank.xp).Bind(5, Now());
     stmt.Run();
+    conn.AccountChanged(rank.no);
 }
 
-void SetLocked(SqliteConnection& conn, std::int64_t no, bool locked) {
+void SetLocked(SqlConnection& conn, std::int64_t no, bool locked) {
     auto stmt = conn.Prepare("UPDATE accounts SET locked = ?2, updated = ?3 WHERE no = ?1");
-    stmt.Bind(1, no).Bind(2, locked ? 1 : 0).Bind(3, Now());
+    stmt.Bind(1, no).Bind(2, std::int64_t{locked ? 1 : 0}).Bind(3, Now());
     stmt.Run();
+    conn.AccountChanged(no);
 }
 
-LaterMessage ReadLater(SqliteConnection& conn, std::int64_t no) {
+LaterMessage ReadLater(SqlConnection& conn, std::int64_t no) {
     auto stmt = conn.Prepare("SELECT later_set, later_add, later_support FROM later WHERE no = ?1");
     stmt.Bind(1, no);
     LaterMessage message;
@@ -254,7 +277,7 @@ LaterMessage ReadLater(SqliteConnection& conn, std::int64_t no) {
     return message;
 }
 
-void WriteLater(SqliteConnection& conn, std::int64_t no, const LaterMessage& message) {
+void WriteLater(SqlConnection& conn, std::int64_t no, const LaterMessage& message) {
     auto stmt =
         conn.Prepare("INSERT INTO later (no, later_set, later_add, later_support) VALUES (?1, ?2, ?3, ?4) "
                      "ON CONFLICT (no) DO UPDATE SET later_set = excluded.later_set, "
@@ -263,13 +286,13 @@ void WriteLater(SqliteConnection& conn, std::int64_t no, const LaterMessage& mes
     stmt.Run();
 }
 
-void ClearLater(SqliteConnection& conn, std::int64_t no) {
+void ClearLater(SqlConnection& conn, std::int64_t no) {
     auto stmt = conn.Prepare("DELETE FROM later WHERE no = ?1");
     stmt.Bind(1, no);
     stmt.Run();
 }
 
-std::optional<SentLater> ReadSentLater(SqliteConnection& conn, std::int64_t no) {
+std::optional<SentLater> ReadSentLater(SqlConnection& conn, std::int64_t no) {
     auto stmt = conn.Prepare("SELECT id, later_set, later_add, later_support FROM later_sent WHERE no = ?1");
     stmt.Bind(1, no);
     if (!stmt.Step())
@@ -277,44 +300,50 @@ std::optional<SentLater> ReadSentLater(SqliteConnection& conn, std::int64_t no) 
     return SentLater{stmt.Int(0), LaterMessage{stmt.Text(1), stmt.Text(2), stmt.Text(3)}};
 }
 
-std::optional<SentLater> HandOverLater(SqliteConnection& conn, std::int64_t no) {
+std::optional<SentLater> HandOverLater(SqlConnection& conn, std::int64_t no) {
     const LaterMessage message = ReadLater(conn, no);
     if (message.Empty())
         return std::nullopt;
-    auto stmt = conn.Prepare(
-        "INSERT INTO later_sent (no, later_set, later_add, later_support) VALUES (?1, ?2, ?3, ?4)");
+    auto stmt = conn.Prepare("INSERT INTO later_sent (no, later_set, later_add, later_support) VALUES (?1, "
+                             "?2, ?3, ?4) RETURNING id");
     stmt.Bind(1, no).Bind(2, message.set).Bind(3, message.add).Bind(4, message.support);
-    stmt.Run();
-    const std::int64_t id = conn.LastInsertRowId();
+    if (!stmt.Step())
+        throw SqlError("pending changes: no id returned", 0);
+    const std::int64_t id = stmt.Int(0);
     ClearLater(conn, no);
     return SentLater{id, message};
 }
 
-bool ConfirmLater(SqliteConnection& conn, std::int64_t no, std::int64_t id) {
+bool ConfirmLater(SqlConnection& conn, std::int64_t no, std::int64_t id) {
     auto stmt = conn.Prepare("DELETE FROM later_sent WHERE no = ?1 AND id = ?2");
     stmt.Bind(1, no).Bind(2, id);
     stmt.Run();
     return conn.Changes() == 1;
 }
 
-void CountRace(SqliteConnection& conn, std::int64_t no) {
+void CountRace(SqlConnection& conn, std::int64_t no) {
     auto stmt = conn.Prepare("INSERT INTO played (no, races) VALUES (?1, 1) "
-                             "ON CONFLICT (no) DO UPDATE SET races = races + 1");
+                             "ON CONFLICT (no) DO UPDATE SET races = played.races + 1");
     stmt.Bind(1, no);
     stmt.Run();
 }
 
-std::int64_t Races(SqliteConnection& conn, std::int64_t no) {
+std::int64_t Races(SqlConnection& conn, std::int64_t no) {
     auto stmt = conn.Prepare("SELECT races FROM played WHERE no = ?1");
     stmt.Bind(1, no);
     return stmt.Step() ? stmt.Int(0) : 0;
 }
 
-bool RecordCreation(SqliteConnection& conn, const std::string& group, int limit, int windowS) {
+bool RecordCreation(SqlConnection& conn, const std::string& group, int limit, int windowS) {
     // A digest of the group is kept rather than the address: the limit needs only a stable key.
     const std::vector<unsigned char> salt(16, 0);
     const auto key = SaveCode::Hash(salt, "creation:" + group);
     const std::int64_t now = Now();
+    // Nodes counting the same group at once take turns (a lock held to the commit).
+    if (conn.Kind() == Dialect::Postgres)
+        conn.Prepare("SELECT pg_advisory_xact_lock(hashtextextended(?1, 7142))")
+            .Bind(1, "creation:" + group)
+            .Run();
     auto prune = conn.Prepare("DELETE FROM creations WHERE grp = ?1 AND at <= ?2");
     prune.BindBlob(1, key.data(), key.size()).Bind(2, now - windowS);
     prune.Run();
@@ -328,7 +357,7 @@ bool RecordCreation(SqliteConnection& conn, const std::string& group, int limit,
     return true;
 }
 
-bool RecordInvite(SqliteConnection& conn, std::int64_t inviterNo, std::optional<std::int64_t> redeemerNo,
+bool RecordInvite(SqlConnection& conn, std::int64_t inviterNo, std::optional<std::int64_t> redeemerNo,
                   int gold) {
     auto stmt =
         conn.Prepare("INSERT INTO invites (inviter_no, redeemer_no, gold, at) VALUES (?1, ?2, ?3, ?4) "
@@ -342,7 +371,7 @@ bool RecordInvite(SqliteConnection& conn, std::int64_t inviterNo, std::optional<
     return conn.Changes() == 1;
 }
 
-std::vector<RankEntry> TopFromIndex(SqliteConnection& conn, int count) {
+std::vector<RankEntry> TopFromIndex(SqlConnection& conn, int count) {
     auto stmt = conn.Prepare("SELECT no, lb_name, lb_trophy, lb_xp FROM accounts "
                              "WHERE locked = 0 ORDER BY lb_trophy DESC, lb_xp DESC, no LIMIT ?1");
     stmt.Bind(1, count);

@@ -16,7 +16,7 @@
 
 namespace server {
 
-class SqliteConnection;
+class SqlConnection;
 
 // A request that would break a limit of the store (too many keys, bad values).
 struct LimitError : std::runtime_error {
@@ -33,20 +33,25 @@ struct AccountRow {
 
 namespace Accounts {
 
-std::optional<AccountRow> FindById(SqliteConnection& conn, const std::string& id);
-std::optional<AccountRow> FindByNo(SqliteConnection& conn, std::int64_t no);
+std::optional<AccountRow> FindById(SqlConnection& conn, const std::string& id);
+std::optional<AccountRow> FindByNo(SqlConnection& conn, std::int64_t no);
+// The same inside a write job: on PostgreSQL the row stays locked (FOR UPDATE) until the
+// commit, so that the writes of one account, from any node, run one after another and each
+// sees the last one's result (the checks and the read-modify-writes of its changes).
+std::optional<AccountRow> FindByIdForWrite(SqlConnection& conn, const std::string& id);
+std::optional<AccountRow> FindByNoForWrite(SqlConnection& conn, std::int64_t no);
 // An account named by its id (32 hex digits), its number, or its invite code.
-std::optional<AccountRow> FindByRef(SqliteConnection& conn, const std::string& ref);
+std::optional<AccountRow> FindByRef(SqlConnection& conn, const std::string& ref);
 
 // The document as a flat object, keys in the order they were first stored.
-nlohmann::ordered_json ReadDocument(SqliteConnection& conn, std::int64_t no);
+nlohmann::ordered_json ReadDocument(SqlConnection& conn, std::int64_t no);
 
 // Stores every key of `object` (a flat object) for account `no`; throws
 // LimitError when the account would hold more than `maxKeys` keys.
-void StoreKeys(SqliteConnection& conn, std::int64_t no, const nlohmann::ordered_json& object, int maxKeys);
+void StoreKeys(SqlConnection& conn, std::int64_t no, const nlohmann::ordered_json& object, int maxKeys);
 
 // Records the time of the account's last change.
-void Touch(SqliteConnection& conn, std::int64_t no);
+void Touch(SqlConnection& conn, std::int64_t no);
 
 // The error text when a key the game keeps as a counter or id ("trophy",
 // "xp", "gold", "money", "bike_id", "inv_cnt") holds anything but an integer
@@ -66,43 +71,43 @@ struct Created {
     std::string saveCode;
 };
 // A new account with a random id and save code, holding `document`.
-Created Create(SqliteConnection& conn, const nlohmann::ordered_json& document, int maxKeys);
+Created Create(SqlConnection& conn, const nlohmann::ordered_json& document, int maxKeys);
 
-void SetRank(SqliteConnection& conn, const RankEntry& rank);
-void SetLocked(SqliteConnection& conn, std::int64_t no, bool locked);
+void SetRank(SqlConnection& conn, const RankEntry& rank);
+void SetLocked(SqlConnection& conn, std::int64_t no, bool locked);
 
-LaterMessage ReadLater(SqliteConnection& conn, std::int64_t no);
-void WriteLater(SqliteConnection& conn, std::int64_t no, const LaterMessage& message);
-void ClearLater(SqliteConnection& conn, std::int64_t no);
+LaterMessage ReadLater(SqlConnection& conn, std::int64_t no);
+void WriteLater(SqlConnection& conn, std::int64_t no, const LaterMessage& message);
+void ClearLater(SqlConnection& conn, std::int64_t no);
 
 // The changes handed to the game and not yet confirmed, with their id.
 struct SentLater {
     std::int64_t id = 0;
     LaterMessage message;
 };
-std::optional<SentLater> ReadSentLater(SqliteConnection& conn, std::int64_t no);
+std::optional<SentLater> ReadSentLater(SqlConnection& conn, std::int64_t no);
 // Moves the queued changes (when any) to the sent ones under a new id; at
 // most one sent message per account, so call only when there is none.
-std::optional<SentLater> HandOverLater(SqliteConnection& conn, std::int64_t no);
+std::optional<SentLater> HandOverLater(SqlConnection& conn, std::int64_t no);
 // Forgets the sent changes `id` of account `no`; false when there were none.
-bool ConfirmLater(SqliteConnection& conn, std::int64_t no, std::int64_t id);
+bool ConfirmLater(SqlConnection& conn, std::int64_t no, std::int64_t id);
 
 // Counts one race report of account `no`; the races it has reported.
-void CountRace(SqliteConnection& conn, std::int64_t no);
-std::int64_t Races(SqliteConnection& conn, std::int64_t no);
+void CountRace(SqlConnection& conn, std::int64_t no);
+std::int64_t Races(SqlConnection& conn, std::int64_t no);
 
 // Records one new account from the address group `group` unless `limit` were made
 // from it in the last `windowS` seconds; false (nothing recorded) then.
-bool RecordCreation(SqliteConnection& conn, const std::string& group, int limit, int windowS);
+bool RecordCreation(SqlConnection& conn, const std::string& group, int limit, int windowS);
 
 // Records a redemption of `inviterNo`'s invite; with a redeemer, at most one
 // per redeemer: false when that redeemer has redeemed before.
-bool RecordInvite(SqliteConnection& conn, std::int64_t inviterNo, std::optional<std::int64_t> redeemerNo,
+bool RecordInvite(SqlConnection& conn, std::int64_t inviterNo, std::optional<std::int64_t> redeemerNo,
                   int gold);
 
 // The first `count` rows of the ranking, read from the store (admin tools;
 // requests use the Leaderboard in memory, which holds the same order).
-std::vector<RankEntry> TopFromIndex(SqliteConnection& conn, int count);
+std::vector<RankEntry> TopFromIndex(SqlConnection& conn, int count);
 
 } // namespace Accounts
 } // namespace server

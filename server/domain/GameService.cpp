@@ -3,10 +3,14 @@
 #include "common/Cipher.h"
 #include "common/JsonFlat.h"
 #include "server/domain/Accounts.h"
+#include "server/domain/Leaderboard.h"
+#include "server/domain/RedisRanking.h"
 #include "server/domain/Secrets.h"
+#include "server/redis/RedisClient.h"
 #include "server/store/Store.h"
 
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 
@@ -48,13 +52,42 @@ std::optional<std::string> ReadProfileKeys(std::string_view body, std::size_t ma
 } // namespace
 
 GameService::GameService(Store& store, FileStore& files, const ServerConfig& config)
-    : store_(store), files_(files), config_(config), database_(config.dataDir, files),
+    : store_(store), files_(files), config_(config), database_(config.CountsDir(), files),
       restoreLimiter_(config.restoreAttempts, std::chrono::seconds(config.attemptWindowS)),
       // Invites: the per-account count is the inviter's, and it stays at the plain limit.
       inviteLimiter_(config.inviteAttempts, std::chrono::seconds(config.attemptWindowS), 200000, 1) {
-    store_.Read([this](SqliteConnection& conn) { board_.Reload(conn); });
+    if (config_.redis.empty()) {
+        board_ = std::make_unique<Leaderboard>();
+        store_.Read([this](SqlConnection& conn) { board_->Reload(conn); });
+    } else {
+        redis_ = std::make_unique<RedisClient>(config_.redis);
+        auto ranking = std::make_unique<RedisRanking>(*redis_, store_);
+        try {
+            ranking->EnsureBuilt();
+        } catch (const RedisError& e) {
+            // Serving starts anyway: the ranking answers once Redis does (see /ready).
+            std::fprintf(stderr, "motocircuit-server: the ranking is not ready: %s\n", e.what());
+        }
+        board_ = std::move(ranking);
+        const std::chrono::seconds window(config.attemptWindowS);
+        restoreShared_ = std::make_unique<RedisLimiter>(*redis_, "restore", config.restoreAttempts, window);
+        inviteShared_ = std::make_unique<RedisLimiter>(*redis_, "invite", config.inviteAttempts, window, 1);
+    }
     if (!config_.publicAddress.empty())
         SetPublicAddress(config_.publicAddress);
+}
+
+GameService::~GameService() = default;
+
+bool GameService::Allow(AttemptLimiter& local, RedisLimiter* shared, const std::string& account,
+                        const std::string& address) {
+    if (shared != nullptr) {
+        try {
+            return shared->Allow(account, address);
+        } catch (const RedisError&) {
+        }
+    }
+    return local.Allow(account, address);
 }
 
 std::optional<std::int64_t> GameService::Bikes() {
@@ -70,8 +103,17 @@ void GameService::SetPublicAddress(const std::string& address) {
     refreshAnswer_ = std::move(answer);
 }
 
-void GameService::OnExternalChange(SqliteConnection& conn) {
-    board_.Reload(conn);
+void GameService::OnExternalChange(SqlConnection& conn, std::optional<std::int64_t> no) {
+    if (!no) {
+        board_->Reload(conn);
+        return;
+    }
+    // Another node's write or an admin command: the account as it is now.
+    auto account = Accounts::FindByNo(conn, *no);
+    if (!account || account->locked)
+        board_->Remove(*no);
+    else
+        board_->Upsert(account->id, account->rank);
 }
 
 Answer GameService::Text(int status, std::string body) {
@@ -95,6 +137,27 @@ Answer GameService::Ping() const {
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return Text(200, buffer);
+}
+
+Answer GameService::Health() const {
+    return Text(200, "ok");
+}
+
+Answer GameService::Ready() {
+    try {
+        store_.Read([](SqlConnection& conn) {
+            auto stmt = conn.Prepare("SELECT 1");
+            stmt.Step();
+        });
+    } catch (const std::exception&) {
+        return Text(503, "store unavailable");
+    }
+    try {
+        (void)board_->Query("", 0);
+    } catch (const RankingUnavailable&) {
+        return Text(503, "ranking unavailable");
+    }
+    return Text(200, "ready");
 }
 
 Answer GameService::File(std::string_view name, bool markerOnly) {
@@ -134,7 +197,7 @@ Answer GameService::NewClient(std::string_view body, const std::string& address)
     bool limited = false;
     try {
         store_.Write(
-            [&](SqliteConnection& conn) {
+            [&](SqlConnection& conn) {
                 if (!Accounts::RecordCreation(conn, address, config_.newAccountsPerAddress,
                                               config_.newAccountWindowS)) {
                     limited = true;
@@ -145,7 +208,7 @@ Answer GameService::NewClient(std::string_view body, const std::string& address)
             },
             [&] {
                 if (!limited)
-                    board_.Upsert(created.id, rank);
+                    board_->Upsert(created.id, rank);
             });
     } catch (const LimitError& e) {
         return Text(400, e.what());
@@ -167,8 +230,8 @@ Answer GameService::UpdateClient(const std::string& id, std::string_view body) {
     std::optional<RankEntry> rank;
     try {
         store_.Write(
-            [&](SqliteConnection& conn) {
-                auto account = Accounts::FindById(conn, id);
+            [&](SqlConnection& conn) {
+                auto account = Accounts::FindByIdForWrite(conn, id);
                 if (!account) {
                     result = "none";
                     return;
@@ -189,7 +252,7 @@ Answer GameService::UpdateClient(const std::string& id, std::string_view body) {
             },
             [&] {
                 if (rank)
-                    board_.Upsert(id, *rank);
+                    board_->Upsert(id, *rank);
             });
     } catch (const LimitError& e) {
         return Text(400, e.what());
@@ -199,7 +262,7 @@ Answer GameService::UpdateClient(const std::string& id, std::string_view body) {
 
 Answer GameService::GetClient(const std::string& id) {
     std::optional<Answer> answer;
-    store_.Read([&](SqliteConnection& conn) {
+    store_.Read([&](SqlConnection& conn) {
         ReadTransaction snapshot(conn);
         auto account = Accounts::FindById(conn, id);
         if (!account) {
@@ -219,11 +282,11 @@ Answer GameService::GetClient(const std::string& id) {
 
 Answer GameService::Restore(std::string_view noText, std::string_view code, const std::string& address) {
     const auto no = AccountNumber(noText);
-    if (!restoreLimiter_.Allow(no ? std::to_string(*no) : std::string("?"), address))
+    if (!Allow(restoreLimiter_, restoreShared_.get(), no ? std::to_string(*no) : std::string("?"), address))
         return Text(429, "too many attempts, try again later");
     const auto parts = SaveCode::Parse(code);
     std::optional<Answer> answer;
-    store_.Read([&](SqliteConnection& conn) {
+    store_.Read([&](SqlConnection& conn) {
         ReadTransaction snapshot(conn);
         std::optional<AccountRow> account;
         if (no && parts && parts->accountNo == *no)
@@ -252,7 +315,7 @@ Answer GameService::Restore(std::string_view noText, std::string_view code, cons
 Answer GameService::Later(const std::string& id) {
     std::optional<Answer> answer;
     bool pending = false;
-    store_.Read([&](SqliteConnection& conn) {
+    store_.Read([&](SqlConnection& conn) {
         ReadTransaction snapshot(conn);
         auto account = Accounts::FindById(conn, id);
         if (!account)
@@ -270,8 +333,8 @@ Answer GameService::Later(const std::string& id) {
         return Json(LaterMessage{}.ToJson());
     // Hand the changes over under an id; they stay until the game confirms that id.
     std::string result;
-    store_.Write([&](SqliteConnection& conn) {
-        auto account = Accounts::FindById(conn, id);
+    store_.Write([&](SqlConnection& conn) {
+        auto account = Accounts::FindByIdForWrite(conn, id);
         if (!account) {
             result = "none";
             return;
@@ -296,8 +359,8 @@ Answer GameService::LaterDone(const std::string& id, std::string_view laterId) {
     if (ec != std::errc() || end != laterId.data() + laterId.size() || n <= 0)
         return Text(400, "bad change id");
     std::string result;
-    store_.Write([&](SqliteConnection& conn) {
-        auto account = Accounts::FindById(conn, id);
+    store_.Write([&](SqlConnection& conn) {
+        auto account = Accounts::FindByIdForWrite(conn, id);
         if (!account)
             result = "none";
         else if (account->locked)
@@ -314,13 +377,13 @@ Answer GameService::LaterDone(const std::string& id, std::string_view laterId) {
 Answer GameService::Invite(std::string_view noText, std::optional<std::string> redeemerId,
                            const std::string& address) {
     const auto no = AccountNumber(noText);
-    if (!inviteLimiter_.Allow(no ? std::to_string(*no) : std::string("?"), address))
+    if (!Allow(inviteLimiter_, inviteShared_.get(), no ? std::to_string(*no) : std::string("?"), address))
         return Text(429, "too many attempts, try again later");
     if (!no)
         return Text(200, "none");
     std::string result;
-    store_.Write([&](SqliteConnection& conn) {
-        auto inviter = Accounts::FindByNo(conn, *no);
+    store_.Write([&](SqlConnection& conn) {
+        auto inviter = Accounts::FindByNoForWrite(conn, *no);
         if (!inviter || inviter->locked) {
             result = "none";
             return;
@@ -382,8 +445,8 @@ Answer GameService::GameOver(std::string_view body) {
     std::string result;
     std::optional<RankEntry> rank;
     store_.Write(
-        [&](SqliteConnection& conn) {
-            auto account = Accounts::FindById(conn, id);
+        [&](SqlConnection& conn) {
+            auto account = Accounts::FindByIdForWrite(conn, id);
             if (!account) {
                 result = "none";
                 return;
@@ -401,7 +464,7 @@ Answer GameService::GameOver(std::string_view body) {
         },
         [&] {
             if (rank)
-                board_.Upsert(id, *rank);
+                board_->Upsert(id, *rank);
         });
     return Text(200, result);
 }
@@ -414,7 +477,7 @@ Answer GameService::LeaderBoard(std::string_view board, std::string_view count, 
     if (ec != std::errc() || end != count.data() + count.size() || n < 0)
         return Text(400, "bad row count");
     n = std::min(n, config_.leaderboardMax);
-    const auto result = board_.Query(id, static_cast<std::size_t>(n));
+    const auto result = board_->Query(id, static_cast<std::size_t>(n));
     OJson answer = OJson::array();
     answer.push_back(OJson{{"myRank", result.myRank}});
     for (const auto& row : result.top)

@@ -8,7 +8,10 @@
 #include "server/domain/AttemptLimiter.h"
 #include "server/domain/DatabaseCounts.h"
 #include "server/domain/FileStore.h"
-#include "server/domain/Leaderboard.h"
+#include "server/domain/Ranking.h"
+#include "server/domain/RedisLimiter.h"
+
+#include <memory>
 
 #include <mutex>
 #include <optional>
@@ -18,6 +21,7 @@
 namespace server {
 
 class Store;
+class RedisClient;
 
 struct Answer {
     int status = 200;
@@ -29,8 +33,12 @@ struct Answer {
 class GameService {
 public:
     GameService(Store& store, FileStore& files, const ServerConfig& config);
+    ~GameService();
 
     Answer Ping() const;
+    Answer Health() const;
+    // 200 "ready" while the store and the ranking answer, else 503 and what is wrong.
+    Answer Ready();
     Answer File(std::string_view name, bool markerOnly);
     Answer AddressRefresh() const;
 
@@ -46,27 +54,33 @@ public:
     Answer GameOver(std::string_view body);
     Answer LeaderBoard(std::string_view board, std::string_view count, const std::string& id);
 
-    Leaderboard& Board() { return board_; }
+    Ranking& Board() { return *board_; }
 
     // The address the refresh endpoint hands out (known once the port is bound).
     void SetPublicAddress(const std::string& address);
 
     // The store changed under us (an admin command): reload what is cached.
-    void OnExternalChange(class SqliteConnection& conn);
+    // One account (its number), or anything (nullopt).
+    void OnExternalChange(class SqlConnection& conn, std::optional<std::int64_t> no);
 
 private:
     static Answer Text(int status, std::string body);
     static Answer Json(std::string body);
     // The count of the published database's bikes, when known.
     std::optional<std::int64_t> Bikes();
+    // Counts an attempt in Redis when configured (its own memory when Redis is away).
+    static bool Allow(AttemptLimiter& local, RedisLimiter* shared, const std::string& account,
+                      const std::string& address);
 
     Store& store_;
     FileStore& files_;
     const ServerConfig& config_;
     PublishedDatabase database_;
-    Leaderboard board_;
+    std::unique_ptr<RedisClient> redis_; // when the `redis` setting names one
+    std::unique_ptr<Ranking> board_;
     AttemptLimiter restoreLimiter_;
     AttemptLimiter inviteLimiter_;
+    std::unique_ptr<RedisLimiter> restoreShared_, inviteShared_;
     mutable std::mutex refreshMutex_;
     std::string refreshAnswer_;
 };

@@ -4,7 +4,7 @@
 
 #include "server/domain/FileStore.h"
 #include "server/domain/GameService.h"
-#include "server/store/Sqlite.h"
+#include "server/store/Sql.h"
 #include "server/store/Store.h"
 
 #include <stdexcept>
@@ -15,14 +15,14 @@ std::vector<HouseAd> HouseAds::ParseManifest(std::string_view text) {
     return common::ParseHouseAdManifest(text);
 }
 
-void HouseAds::EnsureSchema(SqliteConnection& conn) {
+void HouseAds::EnsureSchema(SqlConnection& conn) {
     conn.Exec("CREATE TABLE IF NOT EXISTS house_ads ("
               " id TEXT PRIMARY KEY, slot TEXT NOT NULL,"
               " impressions INTEGER NOT NULL DEFAULT 0, completions INTEGER NOT NULL DEFAULT 0,"
               " clicks INTEGER NOT NULL DEFAULT 0)");
 }
 
-void HouseAds::Register(SqliteConnection& conn, const std::vector<HouseAd>& ads) {
+void HouseAds::Register(SqlConnection& conn, const std::vector<HouseAd>& ads) {
     EnsureSchema(conn);
     for (const HouseAd& ad : ads)
         conn.Prepare("INSERT INTO house_ads (id, slot) VALUES (?1, ?2)"
@@ -32,7 +32,7 @@ void HouseAds::Register(SqliteConnection& conn, const std::vector<HouseAd>& ads)
             .Run();
 }
 
-bool HouseAds::Record(SqliteConnection& conn, std::string_view id, std::string_view event) {
+bool HouseAds::Record(SqlConnection& conn, std::string_view id, std::string_view event) {
     const char* sql = nullptr;
     if (event == "impression")
         sql = "UPDATE house_ads SET impressions = impressions + 1 WHERE id = ?1";
@@ -43,15 +43,11 @@ bool HouseAds::Record(SqliteConnection& conn, std::string_view id, std::string_v
     if (!sql || !common::IsPlainHouseAdId(id))
         return false;
     conn.Prepare(sql).Bind(1, id).Run();
-    auto changed = conn.Prepare("SELECT changes()");
-    return changed.Step() && changed.Int(0) == 1;
+    return conn.Changes() == 1;
 }
 
-std::vector<HouseAdCounts> HouseAds::Counts(SqliteConnection& conn) {
+std::vector<HouseAdCounts> HouseAds::Counts(SqlConnection& conn) {
     std::vector<HouseAdCounts> rows;
-    auto exists = conn.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'house_ads'");
-    if (!exists.Step())
-        return rows;
     auto stmt = conn.Prepare("SELECT id, slot, impressions, completions, clicks FROM house_ads ORDER BY id");
     while (stmt.Step())
         rows.push_back({stmt.Text(0), stmt.Text(1), stmt.Int(2), stmt.Int(3), stmt.Int(4)});
@@ -59,7 +55,7 @@ std::vector<HouseAdCounts> HouseAds::Counts(SqliteConnection& conn) {
 }
 
 HouseAdService::HouseAdService(Store& store) : store_(store), limiter_(600, std::chrono::seconds(3600)) {
-    store_.Write([](SqliteConnection& conn) { HouseAds::EnsureSchema(conn); });
+    store_.Write([](SqlConnection& conn) { HouseAds::EnsureSchema(conn); });
 }
 
 Answer HouseAdService::Event(std::string_view id, std::string_view event, const std::string& remote) {
@@ -76,7 +72,7 @@ Answer HouseAdService::Event(std::string_view id, std::string_view event, const 
         return answer;
     }
     bool known = false;
-    store_.Write([&](SqliteConnection& conn) { known = HouseAds::Record(conn, id, event); });
+    store_.Write([&](SqlConnection& conn) { known = HouseAds::Record(conn, id, event); });
     answer.status = known ? 200 : 404;
     answer.body = known ? "ok" : "unknown ad or event";
     return answer;

@@ -14,7 +14,7 @@
 
 namespace server {
 
-class SqliteConnection;
+class SqlConnection;
 class Store;
 struct Answer;
 
@@ -33,12 +33,12 @@ constexpr std::size_t MaxManifestBytes = common::HouseAdMaxManifestBytes;
 // The ads of a manifest; throws std::invalid_argument saying what is wrong.
 std::vector<HouseAd> ParseManifest(std::string_view text);
 
-void EnsureSchema(SqliteConnection& conn);
+void EnsureSchema(SqlConnection& conn);
 // Adds the ads to the counted ones (counts kept for ids published before).
-void Register(SqliteConnection& conn, const std::vector<HouseAd>& ads);
+void Register(SqlConnection& conn, const std::vector<HouseAd>& ads);
 // Counts one event ("impression", "completion", "click"); false for an unknown ad or event.
-bool Record(SqliteConnection& conn, std::string_view id, std::string_view event);
-std::vector<HouseAdCounts> Counts(SqliteConnection& conn);
+bool Record(SqlConnection& conn, std::string_view id, std::string_view event);
+std::vector<HouseAdCounts> Counts(SqlConnection& conn);
 
 } // namespace HouseAds
 

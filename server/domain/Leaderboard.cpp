@@ -1,12 +1,12 @@
 #include "server/domain/Leaderboard.h"
 
-#include "server/store/Sqlite.h"
+#include "server/store/Sql.h"
 
 #include <mutex>
 
 namespace server {
 
-void Leaderboard::Reload(SqliteConnection& conn) {
+void Leaderboard::Reload(SqlConnection& conn) {
     Tree order;
     std::unordered_map<std::int64_t, RankEntry> byNo;
     std::unordered_map<std::string, std::int64_t> noById;
@@ -54,7 +54,7 @@ void Leaderboard::Remove(std::int64_t no) {
     RemoveLocked(no);
 }
 
-Leaderboard::Answer Leaderboard::Query(const std::string& id, std::size_t count) const {
+Leaderboard::Answer Leaderboard::Query(const std::string& id, std::size_t count) {
     Answer answer;
     std::shared_lock lock(mutex_);
     auto idIt = noById_.find(id);
@@ -68,7 +68,7 @@ Leaderboard::Answer Leaderboard::Query(const std::string& id, std::size_t count)
     return answer;
 }
 
-std::size_t Leaderboard::Size() const {
+std::size_t Leaderboard::Size() {
     std::shared_lock lock(mutex_);
     return order_.size();
 }

@@ -6,6 +6,8 @@
 // otherwise changed only after the commits that change the store.
 #pragma once
 
+#include "server/domain/Ranking.h"
+
 #include <cstdint>
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
@@ -17,31 +19,13 @@
 
 namespace server {
 
-class SqliteConnection;
-
-struct RankEntry {
-    std::int64_t no = 0;
-    std::string name;
-    std::int64_t trophy = 0;
-    std::int64_t xp = 0;
-};
-
-class Leaderboard {
+class Leaderboard final : public Ranking {
 public:
-    // Replaces the whole board with the unlocked accounts of the store.
-    void Reload(SqliteConnection& conn);
-
-    // Inserts or moves one player (`id` is the account id).
-    void Upsert(const std::string& id, const RankEntry& entry);
-    void Remove(std::int64_t no);
-
-    struct Answer {
-        std::int64_t myRank = 0; // 1-based; 0 when the id is not on the board
-        std::vector<RankEntry> top;
-    };
-    Answer Query(const std::string& id, std::size_t count) const;
-
-    std::size_t Size() const;
+    void Reload(SqlConnection& conn) override;
+    void Upsert(const std::string& id, const RankEntry& entry) override;
+    void Remove(std::int64_t no) override;
+    Answer Query(const std::string& id, std::size_t count) override;
+    std::size_t Size() override;
 
 private:
     // (trophy, xp, no) in ranking order: trophy and xp descending, no ascending.

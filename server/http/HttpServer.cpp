@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -172,7 +173,7 @@ void ConnectionCallback(void* cls, MHD_Connection* connection, void** socketCont
                                                 code == MHD_CONNECTION_NOTIFY_STARTED);
 }
 
-std::string GroupOf(const sockaddr* addr) {
+std::string AddressOf(const sockaddr* addr) {
     char buffer[INET6_ADDRSTRLEN] = "?";
     if (addr == nullptr)
         return buffer;
@@ -180,7 +181,26 @@ std::string GroupOf(const sockaddr* addr) {
         inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(addr)->sin_addr, buffer, sizeof buffer);
     else if (addr->sa_family == AF_INET6)
         inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr, buffer, sizeof buffer);
-    return AddressGroup(buffer);
+    return buffer;
+}
+
+std::string GroupOf(const sockaddr* addr) {
+    return AddressGroup(AddressOf(addr));
+}
+
+// The address a trusted front put in X-Real-IP, in its canonical form; empty when it is none.
+std::string ForwardedAddress(MHD_Connection* connection) {
+    const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Real-IP");
+    if (value == nullptr)
+        return {};
+    char buffer[INET6_ADDRSTRLEN] = "";
+    in6_addr v6{};
+    in_addr v4{};
+    if (inet_pton(AF_INET, value, &v4) == 1)
+        inet_ntop(AF_INET, &v4, buffer, sizeof buffer);
+    else if (inet_pton(AF_INET6, value, &v6) == 1)
+        inet_ntop(AF_INET6, &v6, buffer, sizeof buffer);
+    return buffer;
 }
 
 } // namespace
@@ -302,9 +322,16 @@ void HttpServer::OnCompleted(MHD_Connection* connection, void** conCls) {
     SetDeadline(connection, true);
 }
 
+bool HttpServer::Trusted(const std::string& address) const {
+    return std::find(options_.trustedProxies.begin(), options_.trustedProxies.end(), address) !=
+           options_.trustedProxies.end();
+}
+
 bool HttpServer::OnAcceptPolicy(const sockaddr* addr) {
     // Network threads accept at the same time: a place is reserved here and taken
     // when the connection starts (a reservation whose connection never starts lapses).
+    if (Trusted(AddressOf(addr)))
+        return true; // a front carries many players' connections
     const std::string group = GroupOf(addr);
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(guardMutex_);
@@ -512,6 +539,10 @@ bool HttpServer::OnAccess(MHD_Connection* connection, const char* url, const cha
     request.method = method;
     request.path = std::string(path);
     request.remote = RemoteAddress(connection);
+    if (self->Trusted(request.remote)) {
+        if (std::string client = ForwardedAddress(connection); !client.empty())
+            request.remote = std::move(client);
+    }
     request.body = std::move(ctx->body);
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &CollectArgument, &request.arguments);
     auto run = [self](const HttpRequest& req) {

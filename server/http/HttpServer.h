@@ -91,6 +91,9 @@ public:
         std::size_t maxHeaderBytes = 8192;
         std::size_t maxUrlBytes = 2048;
         int blockingThreads = 64; // threads for requests that wait for a commit
+        // Fronts (exact addresses) whose connections pass the per-address limit and whose
+        // X-Real-IP header names the client of a request.
+        std::vector<std::string> trustedProxies;
         std::string certPem, keyPem;
     };
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
@@ -116,6 +119,7 @@ public:
                   std::size_t* uploadDataSize, void** conCls);
     void OnCompleted(MHD_Connection* connection, void** conCls);
     bool OnAcceptPolicy(const ::sockaddr* addr);
+    bool Trusted(const std::string& address) const;
     // A line on standard error with the time, at most a few a second (the rest counted).
     void LogFailure(const std::string& line);
     void OnConnection(MHD_Connection* connection, void** socketContext, bool started);

@@ -4,42 +4,40 @@
 
 namespace server {
 
-Statement::~Statement() {
-    if (stmt_ != nullptr) {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(stmt_);
 }
 
-Statement& Statement::Bind(int index, std::int64_t value) {
+void SqliteStatement::Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+void SqliteStatement::Bind(int index, std::int64_t value) {
     const int rc = sqlite3_bind_int64(stmt_, index, value);
     if (rc != SQLITE_OK)
         conn_->Throw("bind", rc);
-    return *this;
 }
 
-Statement& Statement::Bind(int index, std::string_view text) {
+void SqliteStatement::Bind(int index, std::string_view text) {
     const int rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     if (rc != SQLITE_OK)
         conn_->Throw("bind", rc);
-    return *this;
 }
 
-Statement& Statement::BindBlob(int index, const void* data, std::size_t size) {
+void SqliteStatement::BindBlob(int index, const void* data, std::size_t size) {
     const int rc = sqlite3_bind_blob64(stmt_, index, data, size, SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
         conn_->Throw("bind", rc);
-    return *this;
 }
 
-Statement& Statement::BindNull(int index) {
+void SqliteStatement::BindNull(int index) {
     const int rc = sqlite3_bind_null(stmt_, index);
     if (rc != SQLITE_OK)
         conn_->Throw("bind", rc);
-    return *this;
 }
 
-bool Statement::Step() {
+bool SqliteStatement::Step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
@@ -48,18 +46,13 @@ bool Statement::Step() {
     conn_->Throw("step", rc);
 }
 
-void Statement::Run() {
-    while (Step()) {
-    }
-}
-
-std::string Statement::Text(int column) const {
+std::string SqliteStatement::Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     const int size = sqlite3_column_bytes(stmt_, column);
     return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(size));
 }
 
-std::vector<unsigned char> Statement::Blob(int column) const {
+std::vector<unsigned char> SqliteStatement::Blob(int column) const {
     const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, column));
     const int size = sqlite3_column_bytes(stmt_, column);
     return data == nullptr ? std::vector<unsigned char>() : std::vector<unsigned char>(data, data + size);
@@ -87,8 +80,7 @@ SqliteConnection::SqliteConnection(const std::string& path, Mode mode, int busyT
 }
 
 SqliteConnection::~SqliteConnection() {
-    for (auto& [sql, stmt] : cache_)
-        sqlite3_finalize(stmt);
+    cache_.clear();
     sqlite3_close(db_);
 }
 
@@ -116,43 +108,14 @@ Statement SqliteConnection::Prepare(const char* sql) {
         const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
         if (rc != SQLITE_OK)
             Throw("prepare", rc);
-        it = cache_.emplace(sql, stmt).first;
+        it = cache_.emplace(sql, std::make_unique<SqliteStatement>(stmt, *this)).first;
     }
-    return Statement(it->second, *this);
+    return Statement(it->second.get());
 }
 
 std::int64_t SqliteConnection::DataVersion() {
     auto stmt = Prepare("PRAGMA data_version");
     return stmt.Step() ? stmt.Int(0) : 0;
-}
-
-ReadTransaction::ReadTransaction(SqliteConnection& conn) : conn_(conn) {
-    conn_.Exec("BEGIN");
-}
-
-ReadTransaction::~ReadTransaction() {
-    try {
-        conn_.Exec("COMMIT");
-    } catch (...) {
-    }
-}
-
-WriteTransaction::WriteTransaction(SqliteConnection& conn) : conn_(conn) {
-    conn_.Exec("BEGIN IMMEDIATE");
-}
-
-WriteTransaction::~WriteTransaction() {
-    if (open_) {
-        try {
-            conn_.Exec("ROLLBACK");
-        } catch (...) {
-        }
-    }
-}
-
-void WriteTransaction::Commit() {
-    conn_.Exec("COMMIT");
-    open_ = false;
 }
 
 } // namespace server

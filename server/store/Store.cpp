@@ -1,342 +1,65 @@
 #include "server/store/Store.h"
 
-#include <algorithm>
-#include <chrono>
+#include "server/store/PgStore.h"
+#include "server/store/Schema.h"
+#include "server/store/Sqlite.h"
+#include "server/store/SqliteStore.h"
 
 namespace server {
 
 namespace {
 
-// Account numbers are sequential (they become invite codes); ids are random.
-// The save code is kept only as a salted hash. Profile keys are one row each,
-// kept together per account (an update rewrites few pages) and ordered by
-// when they were first stored. The ranking is served from memory
-// (Leaderboard), so the store keeps no index on it: every profile update
-// would pay two more page writes for an index no request reads.
-constexpr const char* Schema = R"sql(
-CREATE TABLE IF NOT EXISTS accounts (
-    no        INTEGER PRIMARY KEY AUTOINCREMENT,
-    id        TEXT NOT NULL UNIQUE,
-    code_salt BLOB NOT NULL,
-    code_hash BLOB NOT NULL,
-    locked    INTEGER NOT NULL DEFAULT 0,
-    lb_name   TEXT NOT NULL DEFAULT '',
-    lb_trophy INTEGER NOT NULL DEFAULT 0,
-    lb_xp     INTEGER NOT NULL DEFAULT 0,
-    created   INTEGER NOT NULL,
-    updated   INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS profile (
-    no    INTEGER NOT NULL REFERENCES accounts (no),
-    key   TEXT NOT NULL,
-    seq   INTEGER NOT NULL,
-    value TEXT NOT NULL,
-    PRIMARY KEY (no, key)
-) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS later (
-    no            INTEGER PRIMARY KEY REFERENCES accounts (no),
-    later_set     TEXT NOT NULL DEFAULT '',
-    later_add     TEXT NOT NULL DEFAULT '',
-    later_support TEXT NOT NULL DEFAULT ''
-);
--- Pending changes handed to the game and not yet confirmed: sent again,
--- under the same id, until the game confirms that id. AUTOINCREMENT: an id
--- is never used twice, so the game can tell a change it has applied.
-CREATE TABLE IF NOT EXISTS later_sent (
-    id            INTEGER PRIMARY KEY AUTOINCREMENT,
-    no            INTEGER NOT NULL UNIQUE REFERENCES accounts (no),
-    later_set     TEXT NOT NULL DEFAULT '',
-    later_add     TEXT NOT NULL DEFAULT '',
-    later_support TEXT NOT NULL DEFAULT ''
-);
--- Race reports per account: invites credit only for redeemers who have played.
-CREATE TABLE IF NOT EXISTS played (
-    no    INTEGER PRIMARY KEY REFERENCES accounts (no),
-    races INTEGER NOT NULL
-);
--- New accounts per client address group (a hash of it, not the address), so that
--- the creation limit holds across restarts.
-CREATE TABLE IF NOT EXISTS creations (
-    grp BLOB NOT NULL,
-    at  INTEGER NOT NULL
-);
-CREATE INDEX IF NOT EXISTS creations_grp_at ON creations (grp, at);
-CREATE TABLE IF NOT EXISTS invites (
-    seq         INTEGER PRIMARY KEY,
-    inviter_no  INTEGER NOT NULL REFERENCES accounts (no),
-    redeemer_no INTEGER UNIQUE REFERENCES accounts (no),
-    gold        INTEGER NOT NULL,
-    at          INTEGER NOT NULL
-);
-)sql";
+bool IsPostgres(const std::string& setting) {
+    return setting.rfind("postgresql://", 0) == 0 || setting.rfind("postgres://", 0) == 0;
+}
 
 } // namespace
 
-void Store::EnsureSchema(SqliteConnection& conn) {
-    conn.Exec(Schema);
+std::string Store::SqlitePath(const std::string& setting, const std::filesystem::path& dataDir) {
+    if (setting.empty())
+        return (dataDir / "motocircuit.db").string();
+    if (setting.rfind("sqlite:", 0) == 0 && setting.size() > 7)
+        return setting.substr(7);
+    if (IsPostgres(setting))
+        return {};
+    throw SqlError("store: expected sqlite:PATH or postgresql://..., not " + RedactedAddress(setting), 0);
 }
 
-Store::Store(std::string path) : Store(std::move(path), Options{}) {}
-
-Store::Store(std::string path, Options options) : path_(std::move(path)), options_(options) {
-    writer_ = std::make_unique<SqliteConnection>(path_, SqliteConnection::Mode::ReadWrite);
-    EnsureSchema(*writer_);
-    writer_->Exec("PRAGMA cache_size=-65536");
-    std::int64_t pageSize = 4096;
-    {
-        auto stmt = writer_->Prepare("PRAGMA page_size");
-        if (stmt.Step())
-            pageSize = stmt.Int(0);
-    }
-    // A journal frame is a page and its 24-byte header.
-    journalFrames_ = std::max<std::int64_t>(64, options_.journalBytes / (pageSize + 24));
-    // The file is cut back at a restart only when it has grown to twice the
-    // usual size (a restart held up by long readers); otherwise it is reused.
-    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(2 * options_.journalBytes);
-    writer_->Exec(limit.c_str());
-    // Checkpoints are ours (below), never run inside a commit; the hook
-    // replaces the automatic checkpoint and tells us the journal's length.
-    writer_->Exec("PRAGMA wal_autocheckpoint=0");
-    sqlite3_wal_hook(writer_->Handle(), &Store::OnWalCommit, this);
-    dataVersion_ = writer_->DataVersion();
-    thread_ = std::thread([this] { WriterLoop(); });
-    checkpointer_ = std::thread([this] { CheckpointLoop(); });
+std::unique_ptr<Store> Store::Open(const std::string& setting, const std::filesystem::path& dataDir,
+                                   Options options) {
+    const std::string path = SqlitePath(setting, dataDir);
+    if (!path.empty())
+        return std::make_unique<SqliteStore>(path, options);
+    return std::make_unique<PgStore>(setting, options);
 }
 
-Store::~Store() {
-    {
-        std::lock_guard lock(queueMutex_);
-        stopping_ = true;
+std::unique_ptr<SqlConnection> Store::Connect(const std::string& setting,
+                                              const std::filesystem::path& dataDir) {
+    const std::string path = SqlitePath(setting, dataDir);
+    std::unique_ptr<SqlConnection> conn;
+    if (!path.empty()) {
+        conn = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::ReadWrite);
+    } else {
+        auto pg = std::make_unique<PgConnection>(setting);
+        pg->SetNotifyTag("admin"); // serving nodes pick up what admin commands change
+        conn = std::move(pg);
     }
-    queueCv_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
-    {
-        std::lock_guard lock(checkpointWakeMutex_);
-        checkpointStopping_ = true;
-    }
-    checkpointCv_.notify_all();
-    if (checkpointer_.joinable())
-        checkpointer_.join();
-    // Closing the writer, the last connection, copies the rest and removes the journal.
+    Migrate(*conn);
+    return conn;
 }
 
-int Store::OnWalCommit(void* self, sqlite3*, const char*, int frames) {
-    static_cast<Store*>(self)->walFrames_.store(frames, std::memory_order_relaxed);
-    return SQLITE_OK;
-}
-
-void Store::CheckpointLoop() {
-    std::unique_ptr<SqliteConnection> conn;
-    sqlite3_file* dbFile = nullptr;
-    try {
-        conn = std::make_unique<SqliteConnection>(path_, SqliteConnection::Mode::ReadWrite);
-        if (sqlite3_file_control(conn->Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &dbFile) != SQLITE_OK)
-            dbFile = nullptr;
-    } catch (...) {
-        return; // the writer still finishes checkpoints on its own
-    }
-    std::uint64_t seen = 0;
-    for (;;) {
-        {
-            std::unique_lock lock(checkpointWakeMutex_);
-            checkpointCv_.wait(lock, [&] { return checkpointStopping_ || commits_ != seen; });
-            if (checkpointStopping_)
-                return;
-            seen = commits_;
-        }
-        if (finishWanted_.load(std::memory_order_relaxed))
-            continue; // the writer's turn: it finishes the copy after its next commit
-        int logFrames = 0, copied = 0, rc = SQLITE_OK;
-        {
-            std::lock_guard pass(checkpointMutex_);
-            // Passive: copies what is committed without holding up the writer.
-            rc = sqlite3_wal_checkpoint_v2(conn->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
-                                           &copied);
-        }
-        // SQLite syncs the database file only after a pass that copied
-        // everything. Syncing after every pass here, off the writer's way,
-        // keeps the writer's finishing pass short and spreads the writes out.
-        if (rc == SQLITE_OK && copied < logFrames && dbFile != nullptr && dbFile->pMethods != nullptr)
-            dbFile->pMethods->xSync(dbFile, SQLITE_SYNC_NORMAL);
-        passes_.fetch_add(1, std::memory_order_release);
-        if (options_.checkpointIntervalMs <= 0)
-            continue; // the next pass waits for the next commit
-        std::unique_lock lock(checkpointWakeMutex_);
-        if (checkpointCv_.wait_for(lock, std::chrono::milliseconds(options_.checkpointIntervalMs),
-                                   [&] { return checkpointStopping_; }))
-            return;
-    }
-}
-
-void Store::FinishCheckpoint(bool wait) {
-    // A background pass under way: try again after the next commit rather
-    // than keep the waiting requests waiting for it, unless the journal is
-    // already far past its size (the background passes fell behind, as on a
-    // loaded machine): then wait for the pass, so the journal stays bounded.
-    std::unique_lock pass(checkpointMutex_, std::defer_lock);
-    if (wait)
-        pass.lock();
-    else
-        pass.try_lock();
-    if (!pass.owns_lock()) {
-        finishWanted_.store(true, std::memory_order_relaxed);
-        return;
-    }
-    finishWanted_.store(false, std::memory_order_relaxed);
-    int logFrames = 0, copied = 0;
-    const int rc =
-        sqlite3_wal_checkpoint_v2(writer_->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-    finished_ = rc == SQLITE_OK && copied == logFrames;
-}
-
-void Store::Write(Job job, AfterCommit after) {
-    auto pending = std::make_unique<Pending>();
-    pending->job = std::move(job);
-    pending->after = std::move(after);
-    std::future<void> done = pending->done.get_future();
-    {
-        std::lock_guard lock(queueMutex_);
-        if (stopping_)
-            throw std::runtime_error("store is shutting down");
-        queue_.push_back(std::move(pending));
-    }
-    queueCv_.notify_one();
-    done.get();
-}
-
-void Store::Read(const std::function<void(SqliteConnection&)>& job) {
-    std::unique_ptr<SqliteConnection> conn;
-    {
-        std::lock_guard lock(readersMutex_);
-        if (!readers_.empty()) {
-            conn = std::move(readers_.back());
-            readers_.pop_back();
-        }
-    }
-    if (!conn)
-        conn = std::make_unique<SqliteConnection>(path_, SqliteConnection::Mode::ReadOnly);
-    struct Return {
-        Store& store;
-        std::unique_ptr<SqliteConnection>& conn;
-        ~Return() {
-            std::lock_guard lock(store.readersMutex_);
-            store.readers_.push_back(std::move(conn));
-        }
-    } giveBack{*this, conn};
-    job(*conn);
-}
-
-void Store::SetOnExternalChange(std::function<void(SqliteConnection&)> callback) {
-    std::lock_guard lock(externalMutex_);
-    onExternalChange_ = std::move(callback);
-}
-
-void Store::WriterLoop() {
-    auto lastCheck = std::chrono::steady_clock::now();
-    for (;;) {
-        std::vector<std::unique_ptr<Pending>> batch;
-        bool idle = false;
-        {
-            std::unique_lock lock(queueMutex_);
-            idle = !queueCv_.wait_for(lock, std::chrono::milliseconds(100),
-                                      [this] { return stopping_ || !queue_.empty(); });
-            while (!queue_.empty() && static_cast<int>(batch.size()) < options_.maxBatch) {
-                batch.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
-            if (batch.empty() && stopping_)
-                return;
-        }
-        if (!batch.empty()) {
-            RunBatch(batch);
-            finished_ = false;
-            {
-                std::lock_guard lock(checkpointWakeMutex_);
-                ++commits_;
-            }
-            checkpointCv_.notify_one();
-            // The background passes never quite catch up while commits keep
-            // coming, so the journal would only grow. Between two
-            // transactions the writer copies what is left, best right after
-            // a background pass (little is left then); the next transaction
-            // writes the journal from its start.
-            const std::int64_t frames = walFrames_.load(std::memory_order_relaxed);
-            if (frames < journalFrames_) {
-                journalFull_ = false;
-            } else {
-                const std::uint64_t passes = passes_.load(std::memory_order_acquire);
-                if (!journalFull_) {
-                    journalFull_ = true;
-                    passesAtFull_ = passes;
-                }
-                if (passes != passesAtFull_ || frames >= 2 * journalFrames_ ||
-                    finishWanted_.load(std::memory_order_relaxed))
-                    FinishCheckpoint(frames >= 3 * journalFrames_);
-            }
-        } else if (idle && !finished_) {
-            // Quiet: bring the database file up to date (also after other processes' commits).
-            FinishCheckpoint();
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastCheck < std::chrono::seconds(1))
-            continue;
-        lastCheck = now;
-        // The version moves only for commits of other connections (admin commands).
-        try {
-            const std::int64_t version = writer_->DataVersion();
-            if (version != dataVersion_) {
-                dataVersion_ = version;
-                finished_ = false;
-                std::lock_guard lock(externalMutex_);
-                if (onExternalChange_)
-                    onExternalChange_(*writer_);
-            }
-        } catch (...) {
-        }
-    }
-}
-
-void Store::RunBatch(std::vector<std::unique_ptr<Pending>>& batch) {
-    std::vector<std::exception_ptr> errors(batch.size());
-    try {
-        WriteTransaction tx(*writer_);
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            writer_->Prepare("SAVEPOINT job").Run();
-            try {
-                batch[i]->job(*writer_);
-                writer_->Prepare("RELEASE job").Run();
-            } catch (...) {
-                errors[i] = std::current_exception();
-                // A full disk or an I/O error can make SQLite roll the whole transaction
-                // back: then the batch is lost, and every job fails with this cause.
-                if (sqlite3_get_autocommit(writer_->Handle()) != 0)
-                    throw;
-                writer_->Exec("ROLLBACK TO job");
-                writer_->Prepare("RELEASE job").Run();
-            }
-        }
-        tx.Commit();
-    } catch (...) {
-        // Nothing of the batch is durable: every job fails.
-        const auto failure = std::current_exception();
-        for (auto& pending : batch)
-            pending->done.set_exception(failure);
-        return;
-    }
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (errors[i]) {
-            batch[i]->done.set_exception(errors[i]);
-            continue;
-        }
-        if (batch[i]->after) {
-            try {
-                batch[i]->after();
-            } catch (...) {
-            }
-        }
-        batch[i]->done.set_value();
-    }
+std::string RedactedAddress(const std::string& address) {
+    // scheme://user:password@host/...: the password goes.
+    const auto scheme = address.find("://");
+    if (scheme == std::string::npos)
+        return address.rfind("sqlite:", 0) == 0 ? address : "(store)";
+    const auto at = address.find('@', scheme + 3);
+    if (at == std::string::npos)
+        return address;
+    const auto colon = address.find(':', scheme + 3);
+    if (colon == std::string::npos || colon > at)
+        return address;
+    return address.substr(0, colon) + ":***" + address.substr(at);
 }
 
 } // namespace server

@@ -1,133 +1,68 @@
-// The server's store: one SQLite file (WAL, synchronous=FULL).
+// The server's store, on one of two engines, chosen by the `store` setting:
+// `sqlite:PATH` (one file, one server process writing it: SqliteStore) or a
+// `postgresql://` address (any number of server processes: PgStore).
 //
-// Writes: one writer thread takes the requests waiting at that moment, runs
-// them in one transaction (each in its own savepoint, so a refused request
-// undoes only its own changes) and commits once: a burst of requests costs
-// one journal sync. Write() returns only after that commit, so an answer is
-// never sent for data that is not on disk.
-//
-// Checkpoints (copying committed pages from the journal into the database
-// file) run on a thread of their own, which also syncs the pages it copied,
-// so no commit waits for them. A pass starts as soon as a commit is done,
-// while the writer runs its next batch: its writes and syncs then mostly
-// fall between two commit syncs instead of queueing in front of one.
-// Once the journal holds `journalBytes`, the writer finishes the copy
-// between two transactions, right after a background pass (so little is
-// left), and the journal starts over from its beginning: the journal file
-// keeps its size and commits overwrite it in place, which keeps the sync
-// of a commit short (no file growth, no file-system journal commit).
-//
-// Reads use a pool of read-only connections.
+// Both give the same guarantees: Write() runs its job inside a transaction
+// and returns only after the commit that holds it is durable, so an answer
+// is never sent for data that is not on disk; an exception from the job
+// undoes its own changes only and is rethrown to the caller.
 #pragma once
 
-#include "server/store/Sqlite.h"
+#include "server/store/Sql.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <exception>
+#include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace server {
 
 class Store {
 public:
-    using Job = std::function<void(SqliteConnection&)>;
-    // Runs on the writer thread after the commit that made the job's changes durable.
+    using Job = std::function<void(SqlConnection&)>;
+    // Runs after the commit that made the job's changes durable.
     using AfterCommit = std::function<void()>;
+    // Another process changed the store: one account (its number), or
+    // anything (nullopt).
+    using ExternalChange = std::function<void(SqlConnection&, std::optional<std::int64_t>)>;
 
     struct Options {
-        int maxBatch = 128;                      // requests one commit may hold at most
-        std::int64_t journalBytes = 256LL << 20; // journal size at which it starts over
-        int checkpointIntervalMs = 0;            // least pause between two background checkpoint passes
+        int maxBatch = 128;                      // SQLite: requests one commit may hold at most
+        std::int64_t journalBytes = 256LL << 20; // SQLite: journal size at which it starts over
+        int checkpointIntervalMs = 0;            // SQLite: least pause between two checkpoint passes
+        int connections = 32;                    // PostgreSQL: most connections of this process
+        bool announce = true;                    // PostgreSQL: announce account changes to other nodes
     };
 
-    // Opens or creates the store file and its schema; starts the writer and the checkpointer.
-    explicit Store(std::string path);
-    Store(std::string path, Options options);
-    ~Store();
-    Store(const Store&) = delete;
-    Store& operator=(const Store&) = delete;
+    virtual ~Store() = default;
 
-    // Runs `job` inside a write transaction and waits for the commit. An
-    // exception from the job undoes its own changes only and is rethrown here.
-    // `after` (optional) runs once the commit is durable.
-    void Write(Job job, AfterCommit after = nullptr);
+    // Runs `job` inside a write transaction and waits for the commit. On
+    // PostgreSQL a job that loses a race with another node's transaction is
+    // run again from its start, so a job sets its results, never appends to them.
+    virtual void Write(Job job, AfterCommit after = nullptr) = 0;
+    // Runs `job` on a connection for reads (hold a ReadTransaction for a
+    // consistent snapshot of several statements).
+    virtual void Read(const std::function<void(SqlConnection&)>& job) = 0;
+    // Called, about once a second at most, when another process has committed.
+    virtual void SetOnExternalChange(ExternalChange callback) = 0;
 
-    // Runs `job` on a read-only connection (a consistent snapshot per statement
-    // group; hold a ReadTransaction for several statements).
-    void Read(const std::function<void(SqliteConnection&)>& job);
+    virtual Dialect Kind() const = 0;
+    // For logs: the engine and where, never a password.
+    virtual std::string Describe() const = 0;
 
-    // Called on the writer thread, checked about once a second, when
-    // another connection (another process, such as an admin command) has
-    // committed since the last call.
-    void SetOnExternalChange(std::function<void(SqliteConnection&)> callback);
-
-    const std::string& Path() const { return path_; }
-
-    // Creates the tables and indexes when missing (also used by admin tools).
-    static void EnsureSchema(SqliteConnection& conn);
-
-private:
-    struct Pending {
-        Job job;
-        AfterCommit after;
-        std::promise<void> done;
-    };
-
-    void WriterLoop();
-    void CheckpointLoop();
-    void RunBatch(std::vector<std::unique_ptr<Pending>>& batch);
-    // On the writer, between transactions: copies what the checkpointer has
-    // not, so that the next transaction starts the journal over.
-    void FinishCheckpoint(bool wait = false);
-    static int OnWalCommit(void* self, sqlite3*, const char*, int frames);
-
-    std::string path_;
-    Options options_;
-    std::unique_ptr<SqliteConnection> writer_;
-
-    std::mutex queueMutex_;
-    std::condition_variable queueCv_;
-    std::deque<std::unique_ptr<Pending>> queue_;
-    bool stopping_ = false;
-
-    // Frames in the journal after the writer's last commit (its commit hook).
-    std::atomic<std::int64_t> walFrames_{0};
-    std::int64_t journalFrames_ = 0;       // journalBytes in frames
-    bool finished_ = false;                // writer only: nothing left to copy since the last commit
-    bool journalFull_ = false;             // writer only: the journal has reached journalFrames_
-    std::uint64_t passesAtFull_ = 0;       // writer only: background passes done when it did
-    std::atomic<std::uint64_t> passes_{0}; // background passes done
-    // Set by the writer when it found a background pass under way where it
-    // wanted to finish the copy: the checkpointer then skips its next pass,
-    // or passes that start right after each commit would keep the writer
-    // out and the journal would never start over.
-    std::atomic<bool> finishWanted_{false};
-    // One checkpoint pass at a time. The writer never waits for a
-    // background pass under way: it tries again after its next commit.
-    std::mutex checkpointMutex_;
-    std::mutex checkpointWakeMutex_;
-    std::condition_variable checkpointCv_;
-    std::uint64_t commits_ = 0; // guarded by checkpointWakeMutex_
-    bool checkpointStopping_ = false;
-
-    std::mutex readersMutex_;
-    std::vector<std::unique_ptr<SqliteConnection>> readers_;
-
-    std::mutex externalMutex_;
-    std::function<void(SqliteConnection&)> onExternalChange_;
-    std::int64_t dataVersion_ = 0;
-
-    std::thread thread_;
-    std::thread checkpointer_;
+    // The store a `store` setting names; empty: `sqlite:DATA/motocircuit.db`.
+    static std::unique_ptr<Store> Open(const std::string& setting, const std::filesystem::path& dataDir,
+                                       Options options);
+    // One connection to the same store, schema migrated (admin commands).
+    static std::unique_ptr<SqlConnection> Connect(const std::string& setting,
+                                                  const std::filesystem::path& dataDir);
+    // The SQLite path of a setting (empty for PostgreSQL).
+    static std::string SqlitePath(const std::string& setting, const std::filesystem::path& dataDir);
 };
+
+// A postgresql:// address without its password, for logs.
+std::string RedactedAddress(const std::string& address);
 
 } // namespace server

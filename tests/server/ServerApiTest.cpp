@@ -1,5 +1,6 @@
 // Every endpoint of the game's API against the real server process and its
-// real SQLite store, in the formats the game reads.
+// real store, SQLite and PostgreSQL each, in the formats the game reads.
+#include "Engines.h"
 #include "ServerProcess.h"
 
 #include "BuildConfig.h"
@@ -11,6 +12,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -19,12 +22,24 @@ using Json = nlohmann::json;
 
 namespace {
 
-class ServerApi : public ::testing::Test {
+class ServerApi : public ::testing::TestWithParam<std::string> {
 protected:
-    static void SetUpTestSuite() { server_ = new ServerProcess({"--invite-gold", "250"}); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
+    void SetUp() override {
+        if (GetParam() == "postgresql" && !SharedPostgres().Ok())
+            GTEST_SKIP() << "PostgreSQL cannot run here: " << SharedPostgres().Why();
+        auto& server = servers_[GetParam()];
+        if (!server)
+            server = std::make_unique<ServerProcess>(StoreArgs({"--invite-gold", "250"}));
+        server_ = server.get();
+        client_ = std::make_unique<Client>(*server_);
+    }
+    static void TearDownTestSuite() { servers_.clear(); }
+
+    // `extra` plus the store of this run's engine.
+    std::vector<std::string> StoreArgs(std::vector<std::string> extra = {}) const {
+        if (const std::string store = StoreFor(GetParam()); !store.empty())
+            extra.insert(extra.end(), {"--store", store});
+        return extra;
     }
 
     struct Account {
@@ -32,32 +47,33 @@ protected:
         int no = -1;
     };
     Account NewAccount(const Json& doc) {
-        const Reply r = client_.Put("client", doc.dump());
+        const Reply r = client_->Put("client", doc.dump());
         EXPECT_EQ(r.status, 200) << r.body;
         const Json j = Json::parse(r.body);
         return Account{j.at("client_id"), j.at("client_un"), std::stoi(j.at("client_no").get<std::string>())};
     }
 
-    static ServerProcess* server_;
-    Client client_{*server_};
+    static std::map<std::string, std::unique_ptr<ServerProcess>> servers_;
+    ServerProcess* server_ = nullptr;
+    std::unique_ptr<Client> client_;
 };
 
-ServerProcess* ServerApi::server_ = nullptr;
+std::map<std::string, std::unique_ptr<ServerProcess>> ServerApi::servers_;
 
-TEST_F(ServerApi, PingAnswersServerTimeInUtc) {
-    const Reply r = client_.Get("ping");
+TEST_P(ServerApi, PingAnswersServerTimeInUtc) {
+    const Reply r = client_->Get("ping");
     ASSERT_EQ(r.status, 200);
     EXPECT_TRUE(std::regex_match(r.body, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)"))) << r.body;
 }
 
-TEST_F(ServerApi, AddressRefreshIsTheBoundAddressInStorageCipher) {
-    const Reply r = client_.Raw("GET", std::string("/games/") + Project + ".php");
+TEST_P(ServerApi, AddressRefreshIsTheBoundAddressInStorageCipher) {
+    const Reply r = client_->Raw("GET", std::string("/games/") + Project + ".php");
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(common::Cipher::Decrypt(r.body, BuildConfig::DefaultCipherPassword), server_->Address());
-    EXPECT_EQ(client_.Raw("GET", "/games/other.php").status, 404);
+    EXPECT_EQ(client_->Raw("GET", "/games/other.php").status, 404);
 }
 
-TEST_F(ServerApi, NewAccountUpdateLoadAndRestore) {
+TEST_P(ServerApi, NewAccountUpdateLoadAndRestore) {
     const Account a = NewAccount({{"name", "ann"}, {"gold", 10}, {"milage", 1.5}, {"inv_redeem", false}});
     EXPECT_TRUE(std::regex_match(a.id, std::regex("[0-9a-f]{32}")));
     // Save code: the invite code of the number, "-", a 64-bit decimal password.
@@ -67,8 +83,8 @@ TEST_F(ServerApi, NewAccountUpdateLoadAndRestore) {
     EXPECT_TRUE(std::regex_match(a.code.substr(dash + 1), std::regex("[1-9][0-9]{0,19}|0")));
     EXPECT_NO_THROW((void)std::stoull(a.code.substr(dash + 1)));
 
-    EXPECT_EQ(client_.Put("client_id/" + a.id, R"({"gold":20,"trophy":7})").body, "ok");
-    const Reply load = client_.Get("client_id/" + a.id);
+    EXPECT_EQ(client_->Put("client_id/" + a.id, R"({"gold":20,"trophy":7})").body, "ok");
+    const Reply load = client_->Get("client_id/" + a.id);
     ASSERT_EQ(load.status, 200);
     const Json doc = Json::parse(load.body);
     EXPECT_EQ(doc.at("_id"), a.id);
@@ -78,7 +94,7 @@ TEST_F(ServerApi, NewAccountUpdateLoadAndRestore) {
     EXPECT_EQ(doc.at("milage"), 1.5);
     EXPECT_EQ(doc.at("inv_redeem"), false);
 
-    const Reply restored = client_.Put("client_restore/" + std::to_string(a.no) + "/" + a.code, "{}");
+    const Reply restored = client_->Put("client_restore/" + std::to_string(a.no) + "/" + a.code, "{}");
     ASSERT_EQ(restored.status, 200);
     const Json r = Json::parse(restored.body);
     EXPECT_EQ(r.at("_id"), a.id);
@@ -93,7 +109,7 @@ TEST_F(ServerApi, NewAccountUpdateLoadAndRestore) {
     EXPECT_NE(text.find("client_restore/" + std::to_string(a.no) + "/***"), std::string::npos);
 }
 
-TEST_F(ServerApi, RestoreRefusesWrongAndForeignCodes) {
+TEST_P(ServerApi, RestoreRefusesWrongAndForeignCodes) {
     const Account a = NewAccount({{"name", "a"}});
     const Account b = NewAccount({{"name", "b"}});
     const std::string no = std::to_string(a.no);
@@ -102,32 +118,33 @@ TEST_F(ServerApi, RestoreRefusesWrongAndForeignCodes) {
     for (const std::string& code : {common::InviteCode::ClientNoToInvID(a.no) + "-" + wrong, b.code,
                                     common::InviteCode::ClientNoToInvID(a.no) + "-0" + password,
                                     common::InviteCode::ClientNoToInvID(a.no), std::string("-") + password}) {
-        const Reply r = client_.Put("client_restore/" + no + "/" + code, "{}");
+        const Reply r = client_->Put("client_restore/" + no + "/" + code, "{}");
         EXPECT_EQ(r.status, 200) << code;
         EXPECT_EQ(r.body, "none") << code;
     }
 }
 
-TEST_F(ServerApi, UnknownIdsAnswerNone) {
+TEST_P(ServerApi, UnknownIdsAnswerNone) {
     const std::string unknown = "0123456789abcdef0123456789abcdef";
-    EXPECT_EQ(client_.Put("client_id/" + unknown, R"({"gold":1})").body, "none");
-    EXPECT_EQ(client_.Get("client_id/" + unknown).body, "none");
-    EXPECT_EQ(client_.Get("client_id/-").body, "none");
-    EXPECT_EQ(client_.Get("later/" + unknown).body, "none");
+    EXPECT_EQ(client_->Put("client_id/" + unknown, R"({"gold":1})").body, "none");
+    EXPECT_EQ(client_->Get("client_id/" + unknown).body, "none");
+    EXPECT_EQ(client_->Get("client_id/-").body, "none");
+    EXPECT_EQ(client_->Get("later/" + unknown).body, "none");
     EXPECT_EQ(
-        client_.Put("game_over", Json{{"_id", unknown}, {"name", "x"}, {"trophy", 1}, {"xp", 1}}.dump()).body,
+        client_->Put("game_over", Json{{"_id", unknown}, {"name", "x"}, {"trophy", 1}, {"xp", 1}}.dump())
+            .body,
         "none");
-    EXPECT_EQ(client_.Put("client_inv/2000000000/100", "{}").body, "none");
+    EXPECT_EQ(client_->Put("client_inv/2000000000/100", "{}").body, "none");
     EXPECT_EQ(
         client_
-            .Put("client_restore/2000000000/" + common::InviteCode::ClientNoToInvID(2000000000) + "-5", "{}")
+            ->Put("client_restore/2000000000/" + common::InviteCode::ClientNoToInvID(2000000000) + "-5", "{}")
             .body,
         "none");
 }
 
-TEST_F(ServerApi, LaterChangesAreHandedOverOnce) {
+TEST_P(ServerApi, LaterChangesAreHandedOverOnce) {
     const Account a = NewAccount({{"gold", 5}});
-    EXPECT_EQ(Json::parse(client_.Get("later/" + a.id).body),
+    EXPECT_EQ(Json::parse(client_->Get("later/" + a.id).body),
               (Json{{"later_set", ""}, {"later_add", ""}, {"later_support", ""}}));
     const std::string no = std::to_string(a.no);
     EXPECT_EQ(server_->Admin({"later_set", a.id, "name", "string", "Bob"}).first, 0);
@@ -144,61 +161,61 @@ TEST_F(ServerApi, LaterChangesAreHandedOverOnce) {
     EXPECT_EQ(server_->Admin({"later_set", no, "name", "string", "a$b"}).first, 2);
     EXPECT_EQ(server_->Admin({"later_set", "nobody", "name", "string", "x"}).first, 1);
 
-    const Json later = Json::parse(client_.Get("later/" + a.id).body);
+    const Json later = Json::parse(client_->Get("later/" + a.id).body);
     EXPECT_EQ(Json::parse(later.at("later_set").get<std::string>()), (Json{{"name", "string$Rob"}}));
     EXPECT_EQ(Json::parse(later.at("later_add").get<std::string>()),
               (Json{{"gold", "int$70"}, {"milage", "float$0.5"}}));
     EXPECT_EQ(later.at("later_support"), "Thanks for writing");
     // Handed over until the game confirms them, then gone.
-    EXPECT_EQ(client_.Put("later_done/" + a.id + "/" + later.at("later_id").get<std::string>(), "{}").body,
+    EXPECT_EQ(client_->Put("later_done/" + a.id + "/" + later.at("later_id").get<std::string>(), "{}").body,
               "ok");
-    EXPECT_EQ(Json::parse(client_.Get("later/" + a.id).body).at("later_add"), "");
+    EXPECT_EQ(Json::parse(client_->Get("later/" + a.id).body).at("later_add"), "");
 }
 
-TEST_F(ServerApi, LockedAccountsAnswerLockedAndLeaveTheBoard) {
+TEST_P(ServerApi, LockedAccountsAnswerLockedAndLeaveTheBoard) {
     const Account a = NewAccount({{"name", "cheat"}, {"trophy", 999999}, {"xp", 0}});
-    EXPECT_EQ(Json::parse(client_.Get("leader_board/0/1/" + a.id).body)[1].at("name"), "cheat");
+    EXPECT_EQ(Json::parse(client_->Get("leader_board/0/1/" + a.id).body)[1].at("name"), "cheat");
     ASSERT_EQ(server_->Admin({"lock", a.id}).first, 0);
-    EXPECT_EQ(client_.Get("client_id/" + a.id).body, "locked");
-    EXPECT_EQ(client_.Put("client_id/" + a.id, R"({"gold":1})").body, "locked");
-    EXPECT_EQ(client_.Get("later/" + a.id).body, "locked");
-    EXPECT_EQ(client_.Put("client_restore/" + std::to_string(a.no) + "/" + a.code, "{}").body, "locked");
+    EXPECT_EQ(client_->Get("client_id/" + a.id).body, "locked");
+    EXPECT_EQ(client_->Put("client_id/" + a.id, R"({"gold":1})").body, "locked");
+    EXPECT_EQ(client_->Get("later/" + a.id).body, "locked");
+    EXPECT_EQ(client_->Put("client_restore/" + std::to_string(a.no) + "/" + a.code, "{}").body, "locked");
     // The running server notices the admin's change within about a second.
     Json board;
     for (int i = 0; i < 50; ++i) {
-        board = Json::parse(client_.Get("leader_board/0/1/" + a.id).body);
+        board = Json::parse(client_->Get("leader_board/0/1/" + a.id).body);
         if (board[0].at("myRank") == 0)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(board[0].at("myRank"), 0);
     ASSERT_EQ(server_->Admin({"unlock", a.id}).first, 0);
-    EXPECT_NE(client_.Get("client_id/" + a.id).body, "locked");
+    EXPECT_NE(client_->Get("client_id/" + a.id).body, "locked");
 }
 
-TEST_F(ServerApi, InviteCreditsTheServersAmountOncePerRedeemer) {
+TEST_P(ServerApi, InviteCreditsTheServersAmountOncePerRedeemer) {
     const Account inviter = NewAccount({{"name", "host"}});
     const Account friend1 = NewAccount({{"name", "f1"}});
     const std::string path = "client_inv/" + std::to_string(inviter.no) + "/999999";
     // Only a redeemer who has played a race is credited.
-    EXPECT_EQ(client_.Put(path, "{}", "id=" + friend1.id).body, "none");
+    EXPECT_EQ(client_->Put(path, "{}", "id=" + friend1.id).body, "none");
     EXPECT_EQ(
-        client_.Put("game_over", Json{{"_id", friend1.id}, {"name", "f1"}, {"trophy", 1}, {"xp", 1}}.dump())
+        client_->Put("game_over", Json{{"_id", friend1.id}, {"name", "f1"}, {"trophy", 1}, {"xp", 1}}.dump())
             .body,
         "ok");
-    EXPECT_EQ(client_.Put(path, "{}", "id=" + friend1.id).body, "ok");
-    EXPECT_EQ(client_.Put(path, "{}", "id=" + friend1.id).body, "used");
-    EXPECT_EQ(client_.Put(path, "{}", "id=" + inviter.id).body, "none"); // own code
-    EXPECT_EQ(client_.Put(path, "{}", "id=ffffffffffffffffffffffffffffffff").body, "none");
-    const Json later = Json::parse(client_.Get("later/" + inviter.id).body);
+    EXPECT_EQ(client_->Put(path, "{}", "id=" + friend1.id).body, "ok");
+    EXPECT_EQ(client_->Put(path, "{}", "id=" + friend1.id).body, "used");
+    EXPECT_EQ(client_->Put(path, "{}", "id=" + inviter.id).body, "none"); // own code
+    EXPECT_EQ(client_->Put(path, "{}", "id=ffffffffffffffffffffffffffffffff").body, "none");
+    const Json later = Json::parse(client_->Get("later/" + inviter.id).body);
     // The path said 999999; the server's setting (250) is what counts.
     EXPECT_EQ(Json::parse(later.at("later_add").get<std::string>()),
               (Json{{"gold", "int$250"}, {"inv_cnt", "int$1"}}));
 }
 
-TEST_F(ServerApi, LeaderboardOrdersByTrophyXpThenNumberAndRanksTies) {
+TEST_P(ServerApi, LeaderboardOrdersByTrophyXpThenNumberAndRanksTies) {
     // A separate server keeps the other tests' players out of the ranking.
-    ServerProcess own;
+    ServerProcess own(StoreArgs());
     Client c(own);
     auto add = [&](const std::string& name, int trophy, int xp) {
         const Json j = Json::parse(c.Put("client", Json{{"name", name}}.dump()).body);
@@ -237,35 +254,35 @@ TEST_F(ServerApi, LeaderboardOrdersByTrophyXpThenNumberAndRanksTies) {
     EXPECT_NE(top.find("2\t80\t0"), std::string::npos) << top;
 }
 
-TEST_F(ServerApi, FilesAreServedWithAContentMarker) {
+TEST_P(ServerApi, FilesAreServedWithAContentMarker) {
     const auto source = server_->Dir() / "events-source.txt";
     std::ofstream(source) << "h1\nh2\nrow\n";
     ASSERT_EQ(server_->Admin({"publish", source.string(), "--name", "Events.info"}).first, 0);
-    EXPECT_EQ(client_.Get("files/Events.info").body, "h1\nh2\nrow\n");
-    const std::string marker = client_.Get("files/Events.info", "time=1").body;
+    EXPECT_EQ(client_->Get("files/Events.info").body, "h1\nh2\nrow\n");
+    const std::string marker = client_->Get("files/Events.info", "time=1").body;
     EXPECT_EQ(marker.size(), 32u);
-    EXPECT_EQ(client_.Get("files/Events.info", "time=1").body, marker);
+    EXPECT_EQ(client_->Get("files/Events.info", "time=1").body, marker);
     std::ofstream(source) << "h1\nh2\nrow2\n";
     ASSERT_EQ(server_->Admin({"publish", source.string(), "--name", "Events.info"}).first, 0);
-    EXPECT_NE(client_.Get("files/Events.info", "time=1").body, marker);
-    EXPECT_EQ(client_.Get("files/Events.info").body, "h1\nh2\nrow2\n");
+    EXPECT_NE(client_->Get("files/Events.info", "time=1").body, marker);
+    EXPECT_EQ(client_->Get("files/Events.info").body, "h1\nh2\nrow2\n");
     // Binary files (event pictures) pass unchanged.
     const std::string jpeg("\xff\xd8\xff\xe0\0\x10JFIF\0", 11);
     std::ofstream(server_->Dir() / "pic.jpg", std::ios::binary) << jpeg;
     ASSERT_EQ(server_->Admin({"publish", (server_->Dir() / "pic.jpg").string()}).first, 0);
-    EXPECT_EQ(client_.Get("files/pic.jpg").body, jpeg);
-    EXPECT_EQ(client_.Get("files/missing.txt").status, 404);
+    EXPECT_EQ(client_->Get("files/pic.jpg").body, jpeg);
+    EXPECT_EQ(client_->Get("files/missing.txt").status, 404);
     EXPECT_EQ(server_->Admin({"publish", source.string(), "--name", "../x"}).first, 2);
 }
 
-TEST_F(ServerApi, PublishChecksDatabaseDocumentsWithTheGamesLoader) {
+TEST_P(ServerApi, PublishChecksDatabaseDocumentsWithTheGamesLoader) {
     if (std::string(MC_GAME_BINARY).empty())
         GTEST_SKIP() << "the game binary is not part of this build";
     const std::string game = std::string("--game-binary=") + MC_GAME_BINARY;
     const auto good = std::filesystem::path(MC_SOURCE_DIR) / "content" / "db" / "CommonDB.info";
     ASSERT_TRUE(std::filesystem::exists(good)) << good;
     EXPECT_EQ(server_->Admin({game, "publish", good.string()}).first, 0);
-    const std::string served = client_.Get("files/CommonDB.info").body;
+    const std::string served = client_->Get("files/CommonDB.info").body;
     std::ifstream in(good, std::ios::binary);
     EXPECT_EQ(served, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 
@@ -273,12 +290,12 @@ TEST_F(ServerApi, PublishChecksDatabaseDocumentsWithTheGamesLoader) {
     std::ofstream(bad) << "this is not a game database\n[[[";
     const auto [code, output] = server_->Admin({game, "publish", bad.string(), "--name", "CommonDB.info"});
     EXPECT_EQ(code, 1) << output;
-    EXPECT_EQ(client_.Get("files/CommonDB.info").body, served); // the served copy is untouched
+    EXPECT_EQ(client_->Get("files/CommonDB.info").body, served); // the served copy is untouched
     EXPECT_EQ(server_->Admin({game, "publish", bad.string(), "--name", "Other.info", "--db"}).first, 1);
-    EXPECT_EQ(client_.Get("files/Other.info").status, 404);
+    EXPECT_EQ(client_->Get("files/Other.info").status, 404);
 }
 
-TEST_F(ServerApi, ShowAndUsageOfAdmin) {
+TEST_P(ServerApi, ShowAndUsageOfAdmin) {
     const Account a = NewAccount({{"name", "shown"}, {"gold", 3}});
     const auto [code, out] = server_->Admin({"show", a.id});
     ASSERT_EQ(code, 0) << out;
@@ -289,5 +306,8 @@ TEST_F(ServerApi, ShowAndUsageOfAdmin) {
     EXPECT_EQ(server_->Admin({"show", "nobody"}).first, 1);
     EXPECT_EQ(server_->Admin({"frobnicate"}).first, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerApi, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 } // namespace

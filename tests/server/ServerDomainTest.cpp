@@ -13,7 +13,7 @@
 #include "server/domain/Leaderboard.h"
 #include "server/domain/Secrets.h"
 #include "server/http/HttpServer.h"
-#include "server/store/Store.h"
+#include "server/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -159,10 +159,10 @@ protected:
 };
 
 TEST_F(StoreFile, RankingMatchesTheStoresIndexWithTies) {
-    Store store(DbPath());
+    SqliteStore store(DbPath());
     std::mt19937 random(7);
     std::vector<std::string> ids;
-    store.Write([&](SqliteConnection& conn) {
+    store.Write([&](SqlConnection& conn) {
         for (int i = 0; i < 400; ++i) {
             // Few distinct values, so that ties on trophy and on xp are common.
             Json doc = {{"name", "p" + std::to_string(i)},
@@ -174,7 +174,7 @@ TEST_F(StoreFile, RankingMatchesTheStoresIndexWithTies) {
     });
     Leaderboard board;
     std::vector<RankEntry> fromIndex;
-    store.Read([&](SqliteConnection& conn) {
+    store.Read([&](SqlConnection& conn) {
         board.Reload(conn);
         fromIndex = Accounts::TopFromIndex(conn, 1000);
     });
@@ -197,13 +197,13 @@ TEST_F(StoreFile, RankingMatchesTheStoresIndexWithTies) {
 }
 
 TEST_F(StoreFile, AFailingRequestUndoesOnlyItsOwnChanges) {
-    Store store(DbPath());
+    SqliteStore store(DbPath());
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
     for (int i = 0; i < 16; ++i) {
         threads.emplace_back([&, i] {
             try {
-                store.Write([i](SqliteConnection& conn) {
+                store.Write([i](SqlConnection& conn) {
                     Accounts::Create(conn, Json{{"i", i}}, 16);
                     if (i % 2 == 1)
                         throw LimitError("refused");
@@ -217,7 +217,7 @@ TEST_F(StoreFile, AFailingRequestUndoesOnlyItsOwnChanges) {
         t.join();
     EXPECT_EQ(failures, 8);
     int count = 0;
-    store.Read([&](SqliteConnection& conn) {
+    store.Read([&](SqlConnection& conn) {
         auto stmt = conn.Prepare("SELECT COUNT(*) FROM accounts");
         stmt.Step();
         count = static_cast<int>(stmt.Int(0));
@@ -245,8 +245,8 @@ void StoreFile::CheckJournalStartsOver(const std::string& dbPath, const Store::O
     const std::string walPath = dbPath + "-wal";
     std::uintmax_t largestJournal = 0;
     {
-        Store store(dbPath, options);
-        store.Write([](SqliteConnection& conn) {
+        SqliteStore store(dbPath, options);
+        store.Write([](SqlConnection& conn) {
             conn.Exec("CREATE TABLE rows (t INTEGER, i INTEGER, payload TEXT, PRIMARY KEY (t, i))");
         });
         std::mutex sizeMutex;
@@ -254,7 +254,7 @@ void StoreFile::CheckJournalStartsOver(const std::string& dbPath, const Store::O
         for (int t = 0; t < Threads; ++t) {
             threads.emplace_back([&, t] {
                 for (int i = 0; i < PerThread; ++i) {
-                    store.Write([t, i](SqliteConnection& conn) {
+                    store.Write([t, i](SqlConnection& conn) {
                         conn.Prepare("INSERT INTO rows (t, i, payload) VALUES (?1, ?2, ?3)")
                             .Bind(1, t)
                             .Bind(2, i)
@@ -277,8 +277,8 @@ void StoreFile::CheckJournalStartsOver(const std::string& dbPath, const Store::O
     // pass and copies the rest itself, so even on a loaded machine it stays within four.
     EXPECT_LE(largestJournal, 4u * options.journalBytes) << "the journal kept growing";
 
-    Store reopened(dbPath);
-    reopened.Read([&](SqliteConnection& conn) {
+    SqliteStore reopened(dbPath);
+    reopened.Read([&](SqlConnection& conn) {
         auto check = conn.Prepare("PRAGMA integrity_check");
         ASSERT_TRUE(check.Step());
         EXPECT_EQ(check.Text(0), "ok");

@@ -9,7 +9,7 @@
 #include "server/domain/Accounts.h"
 #include "server/domain/FileStore.h"
 #include "server/domain/GameService.h"
-#include "server/store/Store.h"
+#include "server/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -138,8 +138,8 @@ TEST(ServerBounds, BikeIdsBeyondThePublishedDatabaseAreRefused) {
 TEST(ServerBounds, AStoreHoldingExtremeValuesStillStartsAndRanksSoundly) {
     const auto dir = MakeTempDir();
     {
-        server::Store store((dir / "motocircuit.db").string());
-        store.Write([](server::SqliteConnection& conn) {
+        server::SqliteStore store((dir / "motocircuit.db").string());
+        store.Write([](server::SqlConnection& conn) {
             for (const char* name : {"low", "high", "mid"})
                 server::Accounts::Create(conn, nlohmann::ordered_json{{"name", name}}, 16);
             const std::int64_t extreme[][2] = {
@@ -278,7 +278,7 @@ TEST(ServerStorage, AWriteTheStoreCannotMakeIsAnswered503WithItsReason) {
     const auto dir = MakeTempDir();
     server::ServerConfig config = server::ServerConfig::FromArgs({"--data", dir.string(), "--key", "k"});
     config.Resolve("/nonexistent/motocircuit-server");
-    server::Store store((dir / "motocircuit.db").string());
+    server::SqliteStore store((dir / "motocircuit.db").string());
     server::FileStore files(dir / "files");
     server::GameService service(store, files, config);
     server::Api api(service, config);
@@ -293,7 +293,7 @@ TEST(ServerStorage, AWriteTheStoreCannotMakeIsAnswered503WithItsReason) {
     };
     const std::string id = Json::parse(put("client", R"({"name":"a"})").body).at("client_id");
     // The store may grow no further: as on a full disk.
-    store.Write([](server::SqliteConnection& conn) {
+    store.Write([](server::SqlConnection& conn) {
         auto count = conn.Prepare("PRAGMA page_count");
         count.Step();
         conn.Exec(("PRAGMA max_page_count = " + std::to_string(count.Int(0))).c_str());

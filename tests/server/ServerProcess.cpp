@@ -98,6 +98,10 @@ void ServerProcess::Kill(int signal) {
 
 std::pair<int, std::string> ServerProcess::Admin(const std::vector<std::string>& args) const {
     std::vector<std::string> all = {MC_SERVER_BINARY, "admin", "--data", dir_.string()};
+    // The store and the shared folders of the server go to its admin commands too.
+    for (std::size_t i = 0; i + 1 < extra_.size(); ++i)
+        if (extra_[i] == "--store" || extra_[i] == "--redis" || extra_[i] == "--files-dir")
+            all.insert(all.end(), {extra_[i], extra_[i + 1]});
     all.insert(all.end(), args.begin(), args.end());
     int fds[2];
     if (::pipe(fds) != 0)

@@ -107,7 +107,7 @@ void GUIShopItemContainer::UpdateGUIInfo() {
         const int r = RewardRules::VideoWait(MyType == Type::VideoOil ? client->nxt_vid_money_time.Get()
                                                                       : client->nxt_vid_gold_time.Get());
         ready = r < 0;
-        text = GUIManager::TimeToString(r, Tr(Dic::ready));
+        text = RewardRules::WaitText(r, Tr(Dic::ready));
     }
     if (lblPrice) {
         lblPrice->text = text;

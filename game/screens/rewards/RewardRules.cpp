@@ -2,7 +2,9 @@
 
 #include "game/db/CommonDB.h"
 #include "game/flow/GameManager.h"
+#include "game/menus/GUIManager.h"
 #include "game/profile/GameClient.h"
+#include "game/screens/missions/ScreenMirror.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +59,11 @@ int SiblingByPackage(const std::string& package) {
         if (package == SiblingOf(i).package)
             return i;
     return -1;
+}
+
+std::string WaitText(int seconds, const std::string& zero) {
+    return ScreenMirror::RightToLeft() ? GUIManager::TimeToString(seconds, zero)
+                                       : GUIManager::TimeToStringEn(seconds, zero);
 }
 
 } // namespace RewardRules

@@ -22,6 +22,9 @@ bool FillDue(const GameClient& client, int kind);
 std::optional<int> SalePercent(int moneyAmount, int initMoneyAmount);
 // Seconds until a video whose next time is `nextTime` is available again; below 0: available.
 int VideoWait(int nextTime);
+// A wait shown to the player: in words in Persian, the compact form ("03:59") otherwise, where
+// the words would read as Persian; `zero` when it is over.
+std::string WaitText(int seconds, const std::string& zero);
 
 // The three sibling games: their profile keys and store packages.
 struct Sibling {

@@ -1,13 +1,17 @@
 #include "game/screens/rewards/RewardScreens.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/host/AndroidPlugin.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/MenuFind.h"
 #include "game/menus/MenuLayouts.h"
 #include "game/menus/MenuScreens.h"
+#include "game/screens/rewards/HouseAdScreen.h"
 #include "game/screens/rewards/WidgetBuyGold.h"
 #include "game/screens/rewards/WidgetFillOilTyre.h"
 #include "game/screens/rewards/WidgetFreeGold.h"
+#include "game/screens/rewards/WidgetPrivacyPolicy.h"
+#include "game/screens/rewards/WidgetWheelOfFortune.h"
 
 namespace {
 
@@ -27,4 +31,9 @@ void RegisterRewardScreens() {
     });
     MenuScreens::SetPopup(POPUP::FreeGold,
                           [](engine::GameObject& root) { return Popup<WidgetFreeGold>("freegold", root); });
+    WidgetWheelOfFortune::Register();
+    // An ad's link and the full privacy policy open in the host's browser.
+    const auto open = [](const std::string& url) { AndroidPlugin::CallPluginFunc("openUrl", {url}); };
+    HouseAdScreen::OpenLink = open;
+    WidgetPrivacyPolicy::OpenURL = open;
 }

@@ -10,6 +10,7 @@
 #include "game/menus/MenuFind.h"
 #include "game/screens/garage/ScreenBits.h"
 #include "game/screens/missions/ScreenMirror.h"
+#include "game/screens/rewards/RewardRules.h"
 
 #include <random>
 
@@ -67,7 +68,7 @@ void WidgetBuyGold::SetData(const std::string& serializedData) {
 }
 
 void WidgetBuyGold::UpdateGUIInfo() {
-    Text(lblSaleFinishTime, GUIManager::TimeToString(SaleFinishTime - GameManager::CurrentTimeRough(), ""));
+    Text(lblSaleFinishTime, RewardRules::WaitText(SaleFinishTime - GameManager::CurrentTimeRough(), ""));
     for (GUIShopItemContainer* row : VidAdItems)
         row->UpdateGUIInfo();
 }

@@ -11,8 +11,12 @@
 #include "engine/ui/UITexture.h"
 #include "game/ads/HouseAdNetwork.h"
 #include "game/events/EventPicture.h"
+#include "game/host/AndroidPlugin.h"
+#include "game/host/DesktopHost.h"
 #include "game/screens/rewards/GUILoadingAd.h"
 #include "game/screens/rewards/HouseAdScreen.h"
+#include "game/screens/rewards/RewardScreens.h"
+#include "game/screens/rewards/WidgetPrivacyPolicy.h"
 
 #include <fstream>
 
@@ -149,4 +153,42 @@ TEST_F(HouseAdTest, NoAdForTheSlotLeavesItEmpty) {
     Start({interstitial});
     EXPECT_FALSE(manager->IsRewardAdReady());
     EXPECT_TRUE(manager->IsInterstitialAdReady());
+}
+
+namespace {
+
+// The desktop's services, recording what it was asked to open.
+struct OpenedServices : DesktopServices {
+    void Toast(const std::string&) override {}
+    int Ask(const std::string&, const std::string&, const std::vector<std::string>&) override { return -1; }
+    bool OpenURL(const std::string& url) override {
+        urls.push_back(url);
+        return true;
+    }
+    bool SetClipboard(const std::string&) override { return false; }
+    void Quit() override {}
+    std::vector<std::string> urls;
+};
+
+} // namespace
+
+TEST_F(HouseAdTest, AnAdsLinkAndTheFullPrivacyPolicyOpenInTheHostsBrowser) {
+    OpenedServices services;
+    DesktopHost host(services);
+    AndroidPlugin::MainActivity = &host;
+    RegisterRewardScreens(); // the screens' hooks as the game installs them
+    const HouseAd ad = Picture("promo", 3, 1, "https://example.org/moto");
+    int clicks = 0;
+    player->Play(
+        ad, [&clicks] { ++clicks; }, [](HouseAdEnd) {});
+    player->Tap();
+    EXPECT_EQ(clicks, 1);
+    GameDic::Store.PrivacyPolicyURL = "https://example.org/privacy";
+    engine::GameObject& root = world->CreateObject("Popups");
+    root.AddComponent<engine::UIRoot>();
+    WidgetPrivacyPolicy::Build(root)->btnFullPrivacyPolicy_Clicked();
+    EXPECT_EQ(services.urls,
+              (std::vector<std::string>{"https://example.org/moto", "https://example.org/privacy"}));
+    AndroidPlugin::MainActivity = nullptr;
+    WidgetPrivacyPolicy::OpenURL = nullptr;
 }
