@@ -1,7 +1,8 @@
 // What a bike's class buys on each track: for every built-in track and every class (C, B, A,
 // S, SS), one race of a mission of that class on that track, the player's bike (the class's
 // computer bike type at the mission's level) ridden by the computer driver. Prints the best
-// lap's average speed in km/h per track and class, and each class step's gain in per cent.
+// lap's average speed in km/h per track and class, each class step's gain in per cent, and
+// how often the player's bike was put back on the road in each race.
 // Usage: bench_class_speed [LAPS] (default 3).
 #include "game/db/CommonDB.h"
 #include "game/mission/HeadlessRace.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     int tracks = 0;
     for (int scene = 1; scene <= BuiltinTrackCount; ++scene) {
         std::vector<double> speeds;
+        std::string recoveries;
         for (const std::string& klass : classes) {
             HeadlessRaceOptions options;
             options.MissionUID = MissionOfClass(klass, scene);
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
                 if (r.LapTimes[i] > 0 && (best == 0 || r.LapTimes[i] < best))
                     best = r.LapTimes[i];
             speeds.push_back(best > 0 ? r.TrackLengthM / best * 3.6 : 0.0);
+            recoveries += " " + std::to_string(r.Bikes.empty() ? 0 : r.Bikes.front().Recoveries);
         }
         std::printf("%-6d", scene);
         for (double s : speeds)
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
         std::printf("  ");
         for (std::size_t i = 1; i < speeds.size(); ++i)
             std::printf(" %+5.1f", speeds[i - 1] > 0 ? (speeds[i] / speeds[i - 1] - 1.0) * 100.0 : 0.0);
-        std::printf("\n");
+        std::printf("   put back:%s\n", recoveries.c_str());
         for (std::size_t i = 0; i < speeds.size(); ++i)
             sums[i] += speeds[i];
         ++tracks;

@@ -178,6 +178,22 @@ void main() {
 }
 )";
 
+// Eight taps along the line to _Center; the reach grows with the distance from the clear
+// disc around it (_Params: strength as a share of that distance, clear radius, both in UV).
+const char* const kRadialBlurBody = R"(
+uniform vec2 _Center;
+uniform vec2 _Params;
+void main() {
+    vec2 toCenter = _Center - v_UV;
+    float reach = _Params.x * max(length(toCenter) - _Params.y, 0.0);
+    vec2 step = normalize(toCenter + vec2(1e-6)) * reach / 8.0;
+    vec4 c = vec4(0.0);
+    for (int i = 0; i < 8; ++i)
+        c += texture(_MainTex, v_UV + step * float(i));
+    o_Color = c / 8.0;
+}
+)";
+
 const char* const kMotionBlurBody = R"(
 uniform sampler2D _SecondTex;
 uniform float _BlurAmount;
@@ -253,6 +269,11 @@ std::shared_ptr<Shader> MakeBuiltinShader(std::string_view name) {
         return Effect(name, kBlurBody);
     if (name == "ImageEffect/MotionBlur")
         return Effect(name, kMotionBlurBody);
+    if (name == "ImageEffect/RadialBlur") {
+        auto s = Effect(name, kRadialBlurBody);
+        s->SetDefaultVector("_Center", glm::vec4(0.5f, 0.5f, 0.0f, 0.0f));
+        return s;
+    }
     return nullptr;
 }
 

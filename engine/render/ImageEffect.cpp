@@ -43,6 +43,19 @@ void BlurEffect::OnRenderImage(ImageEffectContext& context, RenderTarget& source
     }
 }
 
+RadialBlurEffect::RadialBlurEffect() : m_material(Material::Create("ImageEffect/RadialBlur", "RadialBlur")) {}
+
+void RadialBlurEffect::OnRenderImage(ImageEffectContext& context, RenderTarget& source,
+                                     RenderTarget& destination) {
+    if (strength <= 0.0f) {
+        context.Blit(source, destination);
+        return;
+    }
+    m_material->SetVector("_Center", glm::vec4(center, 0.0f, 0.0f));
+    m_material->SetVector("_Params", glm::vec4(strength, clearRadius, 0.0f, 0.0f));
+    context.Blit(source, destination, *m_material);
+}
+
 MotionBlurEffect::MotionBlurEffect() : m_material(Material::Create("ImageEffect/MotionBlur", "MotionBlur")) {}
 
 MotionBlurEffect::~MotionBlurEffect() = default;

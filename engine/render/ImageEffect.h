@@ -79,6 +79,21 @@ private:
     std::unique_ptr<RenderTarget> m_temp;
 };
 
+// Smears the image along the lines towards `center` (UV, 0..1 from the bottom-left), more
+// the farther from it: the rush of speed at the edges of the view, a clear disc of
+// `clearRadius` (UV) around the centre. `strength` 0 copies the image (about 0.1 reads as fast).
+class RadialBlurEffect : public ImageEffect {
+public:
+    RadialBlurEffect();
+    glm::vec2 center{0.5f, 0.5f};
+    float strength = 0.0f;
+    float clearRadius = 0.25f;
+    void OnRenderImage(ImageEffectContext& context, RenderTarget& source, RenderTarget& destination) override;
+
+private:
+    std::shared_ptr<Material> m_material;
+};
+
 // Blends each frame with the frames before it: `blurAmount` 0 (none) .. 0.95 (long trails).
 class MotionBlurEffect : public ImageEffect {
 public:

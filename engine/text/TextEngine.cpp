@@ -156,14 +156,23 @@ struct TextEngine::Impl {
         return fallback;
     }
 
-    // The font for `cp`: the primary when it has the glyph, else the first other font that has it,
-    // else the primary (which draws its missing-glyph box).
+    static bool Bold(const std::string& name) {
+        return name.size() >= 4 && name.compare(name.size() - 4, 4, "Bold") == 0;
+    }
+
+    // The font for `cp`: the primary when it has the glyph, else the first other font of the same
+    // weight (a name ending in "Bold" or not) that has it, else the first other font that has it,
+    // else the primary (which draws its missing-glyph box). A bold Persian label then draws its
+    // Latin letters bold too.
     int FontFor(char32_t cp, int primary) const {
         if (fonts[static_cast<std::size_t>(primary)].face->HasCodePoint(cp))
             return primary;
-        for (std::size_t i = 0; i < fonts.size(); ++i)
-            if (static_cast<int>(i) != primary && fonts[i].face->HasCodePoint(cp))
-                return static_cast<int>(i);
+        const bool bold = Bold(fonts[static_cast<std::size_t>(primary)].name);
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::size_t i = 0; i < fonts.size(); ++i)
+                if (static_cast<int>(i) != primary && (pass == 1 || Bold(fonts[i].name) == bold) &&
+                    fonts[i].face->HasCodePoint(cp))
+                    return static_cast<int>(i);
         return primary;
     }
 
@@ -386,7 +395,11 @@ struct TextEngine::Impl {
         block.lineCount = static_cast<int>(lines.size());
         block.height = lineAdvance * static_cast<float>(lines.size());
 
-        FontFace& metrics = *fonts[static_cast<std::size_t>(primary)].face;
+        // One line box for every font: the first loaded font's ascent and descent (the Latin
+        // base font) place the baseline. With the named font's own metrics, a Persian label
+        // (Noto Naskh's deep descender) set its digits and Latin words about an eighth of the
+        // size higher than the same words in a Latin label beside it.
+        FontFace& metrics = *fonts.front().face;
         const float ascender = metrics.Ascender(size), descender = metrics.Descender(size);
         const float inv = 1.0f / static_cast<float>(atlasSize);
         for (std::size_t l = 0; l < lines.size(); ++l) {

@@ -58,7 +58,8 @@ public:
     // Geometry: "\n" starts a new line; with wrapWidth > 0 lines also break at spaces so that they fit
     // (a single word wider than that keeps a line of its own; text that is mostly Arabic script fills
     // its first line from the right end, where its reading starts). Every line is a box of
-    // lineSpacing * pixelSize pixels with the font's ascent and descent centred in it, so
+    // lineSpacing * pixelSize pixels with the first loaded font's ascent and descent centred in it
+    // (whatever the named font, so that the baselines of every font and script agree), so
     // height = lineCount * lineSpacing * pixelSize. width = wrapWidth when wrapping (or the widest
     // line if wider), else the widest line; lines are aligned inside that width. An unknown font
     // name uses "Sans" (one warning per name). Glyphs are drawn at the size rounded to whole pixels.

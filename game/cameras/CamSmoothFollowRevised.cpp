@@ -1,6 +1,7 @@
 #include "game/cameras/CamSmoothFollowRevised.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -55,6 +56,10 @@ void CamSmoothFollowRevised::SenseOfSpeed(float dt) {
     const bool finish = GameState::GameMode == Game_MODE::MissionEnding;
     const float wanted = BaseFieldOfView + (finish ? 0.0f : SpeedFieldOfView * Clamp01(speed / FullFovSpeed));
     Cam->fieldOfView += Clamp01(2.0f * dt) * (wanted - Cam->fieldOfView);
+    if (SpeedBlur) {
+        const float rush = finish ? 0.0f : Clamp01((speed - SpeedBlurFrom) / (SpeedBlurFull - SpeedBlurFrom));
+        SpeedBlur->strength += Clamp01(3.0f * dt) * (SpeedBlurStrength * rush - SpeedBlur->strength);
+    }
     if (finish || CameraPos == CamPos::Stick)
         return;
     // Two incommensurate waves: a shake that never repeats visibly and uses no random numbers.

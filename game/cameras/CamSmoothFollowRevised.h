@@ -14,6 +14,7 @@
 class Bike;
 namespace engine {
 class Camera;
+class RadialBlurEffect;
 class Transform;
 } // namespace engine
 
@@ -39,6 +40,10 @@ public:
     float FullFovSpeed = 300.0f;    // km/h
     float TopSpeedShake = 0.012f;   // metres, at the bike's top speed
     float RoughShake = 0.03f;       // metres, off the tarmac at 100 km/h and more
+    // The rush at the edges of the view (the higher graphics levels): none up to
+    // SpeedBlurFrom, SpeedBlurStrength from SpeedBlurFull (km/h) on.
+    engine::RadialBlurEffect* SpeedBlur = nullptr;
+    float SpeedBlurFrom = 120.0f, SpeedBlurFull = 300.0f, SpeedBlurStrength = 0.09f;
     CamPos CameraPos = CamPos::Stick;
 
     // The HUD's camera button: Stick -> Near -> Far -> Stick (not written to the setting).

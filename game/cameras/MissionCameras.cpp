@@ -99,6 +99,13 @@ MissionCameraRig CreateMissionCameras(engine::World& world, MissionManager& mana
     rig.followCamera->curvZRot = engine::AnimationCurve::Linear(0.0f, 0.6f, 1.0f, 0.4f);
     // A touch of warmth over the whole race picture.
     rig.follow->AddComponent<SimpleColorCorrection>().ColorCorrection = {1.0f, 0.98f, 0.95f, 1.0f};
+    // Speed blurs the edges of the view from the medium graphics level on.
+    auto rush = std::make_shared<engine::RadialBlurEffect>();
+    rush->minQualityLevel = 2;
+    rush->center = {0.5f, 0.45f};
+    rush->clearRadius = 0.28f;
+    cam.effects.push_back(rush);
+    rig.followCamera->SpeedBlur = rush.get();
     auto blur = std::make_shared<engine::MotionBlurEffect>();
     blur->enabled = false;
     blur->minQualityLevel = 3;

@@ -1,11 +1,14 @@
 // A tag warning of a bike close behind the player: while the bike is 2 to 30 m away and behind
 // the follow camera, the tag slides to its (mirrored) screen side and shows the distance
-// ("12 M"); otherwise it fades out. Times are game time.
+// ("12 M"); otherwise it fades out. Times are game time. KeepApart spreads the shown tags
+// along their line so that they never cover each other.
 #pragma once
 
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
+
+#include <span>
 
 namespace engine {
 class Camera;
@@ -25,6 +28,11 @@ public:
     void Initialize(engine::Transform* myBike);
     // One frame of `dt` seconds against the player's bike position.
     void Step(const glm::vec3& playerPos, float dt);
+    // Spreads the tags being shown (any alpha) along their line, a few pixels between
+    // neighbours, their order kept, their left edges between `left` and `right` (virtual
+    // pixels across a screen `screenWidth` wide; the free stretch between the gauges).
+    static void KeepApart(std::span<GUIDistanceFromBack* const> tags, float screenWidth, float left,
+                          float right);
 
 protected:
     void Awake() override;

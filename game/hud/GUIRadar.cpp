@@ -14,6 +14,7 @@
 #include "game/mission/MissionManager.h"
 #include "game/ride/Bike.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,6 +33,9 @@ void GUIRadar::Awake() {
     icnDebugRef2 = MenuFind::Get<engine::UISprite>(root, "icnDebugRef2");
     iconPlayer = MenuFind::Get<engine::UISprite>(root, "iconPlayer");
     iconBotSample = MenuFind::Get<engine::UISprite>(root, "iconBotSample");
+    if (TexMap && TexMap->transform().parent())
+        if (const auto* frame = TexMap->transform().parent()->gameObject().GetComponent<engine::UIWidget>())
+            WindowRadius = 0.5f * std::min(frame->width(), frame->height());
     const bool debug = DebugRadar && ZorvanDebug::IsEnabled(DebugMODE::DefaultDebug) &&
                        !ZorvanDebug::IsEnabled(DebugMODE::ExtendedDebug);
     for (engine::UISprite* ref : {icnDebugRef1, icnDebugRef2})
@@ -93,6 +97,10 @@ void GUIRadar::Update() {
         const float ar = a * 0.017453f;
         TexMap->transform().SetLocalPosition(
             -glm::vec3(std::cos(ar) * bx - std::sin(ar) * by, std::sin(ar) * bx + std::cos(ar) * by, 0.0f));
+        // The map shows through the radar's round window: the disc inscribed in its frame,
+        // centred on the player's point, which the turn and the slide keep in the middle.
+        TexMap->circleCentre = glm::vec2(bx, by);
+        TexMap->circleRadius = WindowRadius;
     }
     for (std::size_t k = 1; k < iconBots.size() + 1; ++k) {
         engine::UISprite* icon = iconBots[k - 1];

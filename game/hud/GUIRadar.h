@@ -25,6 +25,9 @@ public:
     engine::UISprite* iconPlayer = nullptr;
     engine::UISprite* iconBotSample = nullptr;
     std::array<engine::UISprite*, 10> iconBots{};
+    // Radius of the round window the map shows through (virtual pixels): half the smaller
+    // side of the map's parent frame, taken at Awake.
+    float WindowRadius = 104.0f;
 
     void ResetFromDB(std::shared_ptr<engine::Texture> texMap);
     // A world position as a point of the map, 0..1 from its bottom-left. The calibration gives

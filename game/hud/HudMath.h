@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace HudMath {
 
@@ -27,6 +29,42 @@ inline float YawDegrees(const glm::quat& rotation) {
 // A turn about the screen normal by `degrees` (counter-clockwise on screen, y up).
 inline glm::quat ScreenTurn(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+}
+
+// Moves the values apart, keeping their order, so that neighbours lie at least `gap` apart and
+// all within [lo, hi] (when they fit: otherwise evenly from lo to hi), the group centred where
+// the values were as far as the bounds allow. For tags on one line.
+inline void SpreadApart(std::vector<float>& values, float gap, float lo, float hi) {
+    const std::size_t n = values.size();
+    if (n == 0)
+        return;
+    float before = 0.0f;
+    for (float v : values)
+        before += v / static_cast<float>(n);
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    if (n > 1 && gap * static_cast<float>(n - 1) > hi - lo)
+        gap = (hi - lo) / static_cast<float>(n - 1);
+    float prev = lo - gap;
+    for (std::size_t i : order) {
+        values[i] = std::max({values[i], prev + gap, lo});
+        prev = values[i];
+    }
+    float next = hi + gap;
+    for (std::size_t k = n; k-- > 0;) {
+        float& v = values[order[k]];
+        v = std::min(v, next - gap);
+        next = v;
+    }
+    float after = 0.0f;
+    for (float v : values)
+        after += v / static_cast<float>(n);
+    const float shift = std::clamp(before - after, lo - values[order.front()], hi - values[order.back()]);
+    for (float& v : values)
+        v += shift;
 }
 
 } // namespace HudMath

@@ -3,6 +3,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UILabel.h"
 #include "game/audio/GameClips.h"
 #include "game/db/CommonDB.h"
 #include "game/flow/GameManager.h"
@@ -81,6 +82,12 @@ void BuildRaceHud(engine::World& world) {
     auto& starting = startingObject.AddComponent<WidgetMissionStarting>();
 
     engine::GameObject& hudObject = MenuLayouts::Build("hud", root);
+    // The dials stay where a rider's eyes expect them in every language; the ranking's rows,
+    // which are read, start from the right in a right-to-left language (before they are copied).
+    if (engine::GameObject* row = MenuFind::Child(hudObject, "Ranking Item"))
+        if (MenuMirror::MirrorForLanguage(*row))
+            if (auto* name = MenuFind::Get<engine::UILabel>(*row, "lblName"))
+                name->alignment = engine::TextAlign::Right;
     Part<GUIOdometer>(hudObject, "Odometer");
     Part<GUITimeLap>(hudObject, "TimeLap");
     Part<GUIRadar>(hudObject, "Radar");

@@ -8,6 +8,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIEvents.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIWidget.h"
 #include "game/analytics/ZorvanDebug.h"
@@ -251,6 +252,40 @@ void WidgetMissionAction::SlideContainers(float p) {
     }
     if (MainContainer)
         MainContainer->alpha = p;
+}
+
+namespace {
+
+// The horizontal extent of a widget in its root's virtual pixels, as last laid out.
+std::pair<float, float> RootSpan(const engine::UIWidget& w) {
+    const engine::UIWidget::Cached& c = w.cached();
+    float lo = 1e9f, hi = -1e9f;
+    for (const glm::vec2 p :
+         {glm::vec2(c.ownRect.xMin, c.ownRect.yMin), glm::vec2(c.ownRect.xMax, c.ownRect.yMax),
+          glm::vec2(c.ownRect.xMin, c.ownRect.yMax), glm::vec2(c.ownRect.xMax, c.ownRect.yMin)}) {
+        const float x = (c.toRoot * glm::vec3(p, 1.0f)).x;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    return {lo, hi};
+}
+
+} // namespace
+
+void WidgetMissionAction::LateUpdate() {
+    // The tags of the bikes behind share one line between the radar and the speedometer.
+    const engine::UIRoot* root = gameObject().GetComponentInParent<engine::UIRoot>();
+    const float width = root ? root->rect().width() : 1280.0f;
+    float left = 0.0f, right = width;
+    if (Radar)
+        if (const auto* w = Radar->GetComponent<engine::UIWidget>())
+            left = RootSpan(*w).second + 8.0f;
+    if (Odometer)
+        if (const auto* w = Odometer->GetComponent<engine::UIWidget>())
+            right = RootSpan(*w).first - 8.0f;
+    if (right - left < 200.0f)
+        left = 0.0f, right = width;
+    GUIDistanceFromBack::KeepApart(DistFromBacks, width, left, right);
 }
 
 void WidgetMissionAction::Update() {

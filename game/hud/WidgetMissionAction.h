@@ -70,6 +70,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override; // the distance tags kept apart once all have moved
 
 private:
     void Bind();

@@ -16,6 +16,7 @@
 #include "game/menus/GUITopContainer.h"
 #include "game/menus/MenuFind.h"
 #include "game/menus/MenuLayouts.h"
+#include "game/menus/MenuMirror.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/WidgetExit.h"
 #include "game/menus/WidgetToast.h"
@@ -166,6 +167,10 @@ void Build(GUIManager& gui) {
     auto& top = Screen<GUITopContainer>(root, "top");
     top.gameObject().AddComponent<GUIFiller>().Top = &top;
     auto& bottom = Screen<GUIBottom>(root, "bottom");
+    // Right to left, the bars read from the right too: the player's name and level at the
+    // right end of the top bar, the money at the left; the tabs of the bottom bar in reverse.
+    for (MenuWidget* bar : {static_cast<MenuWidget*>(&top), static_cast<MenuWidget*>(&bottom)})
+        MenuMirror::MirrorForLanguage(bar->gameObject());
     gui.TopBorder = &border;
     gui.TopWidget = &top;
     gui.BottomWidget = &bottom;

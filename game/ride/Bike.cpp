@@ -517,8 +517,12 @@ void Bike::Drive(float delTime) {
     const float dN = glm::dot(offN, offN);
     const BikeUpgrade& rec = MyBikeIGDB;
 
+    const float scale = BikeAI::CornerScale(rec.MaxSpeed);
     DesWayPointSpeed =
-        BikeAI::WantedSpeed(NextWaypoint->DesSpeed, PrevWaypoint->DesSpeed, dN, BikeControl->SpeedKMH);
+        std::min(BikeAI::WantedSpeed(NextWaypoint->DesSpeed * scale, PrevWaypoint->DesSpeed * scale, dN,
+                                     BikeControl->SpeedKMH),
+                 BrakingLimit(pos, scale)) *
+        ReachFactor();
     NewForward =
         BikeAI::WantedHeading(NewForward, pos, pN, pP, PrevWaypoint->transform().forward(),
                               NextWaypoint->transform().forward(), rec.AI_WayPointForwardWeight, delTime);
@@ -530,8 +534,57 @@ void Bike::Drive(float delTime) {
     const float u =
         BikeAI::Pid(rec.AI_HandlingP, rec.AI_HandlingI, rec.AI_HandlingD, e, errorFunction, delTime);
     errorFunction = e;
-    BikeAxisHor += Clamp01(3.0f * delTime) * (std::clamp(u, -3.0f, 3.0f) - BikeAxisHor);
+    const float lim = BikeAI::SteerLimit(BikeControl->SpeedKMH);
+    BikeAxisHor += Clamp01(3.0f * delTime) * (std::clamp(u, -lim, lim) - BikeAxisHor);
     BikeAxisVert = BikeAI::Throttle(BikeAxisHor, rec.AI_SpeedOnSharpTurn);
+}
+
+float Bike::ReachFactor() const {
+    // Early in a campaign race a computer rider far ahead of the player eases off a little, so
+    // that the field stays in sight; behind the player, or later, everyone rides free.
+    if (!BikeRace::HasMission() || BikeRace::IsOnline() || BikeRace::IsPlayerBike(this) ||
+        BikeRace::GameMode() != Game_MODE::MissionAction)
+        return 1.0f;
+    const Bike* player = BikeRace::PlayerBike();
+    const float t = BikeRace::TotTime();
+    if (!player || t >= BikeAI::ReachSeconds)
+        return 1.0f;
+    const int mine = BikeRace::MyPosition(this), theirs = BikeRace::MyPosition(player);
+    if (mine <= 0 || theirs <= 0 || mine > theirs)
+        return 1.0f;
+    return BikeAI::ReachFactor(glm::distance(transform().position(), player->transform().position()), t);
+}
+
+float Bike::BrakingLimit(const glm::vec3& pos, float scale) const {
+    // The waypoints' speeds only switch within 30 m of a waypoint, too late for a fast bike
+    // to brake for a slow corner: every waypoint within braking reach caps the wanted speed
+    // at the speed from which this bike's brakes still get down to it there.
+    const PathAI* path = NextWaypoint->Path ? NextWaypoint->Path : PathAI::Me;
+    if (!path || path->Waypoints.size() < 2 || !BikeControl)
+        return 1e9f;
+    const float decel = BrakingDecel * BikeControl->BrakingDecel();
+    if (decel <= 0.0f)
+        return 1e9f;
+    const float v = std::max(BikeControl->SpeedKMH, 0.0f) / 3.6f;
+    const float reach = v * v / (2.0f * decel) + BrakingLead;
+    const std::size_t n = path->Waypoints.size() - 1; // the last entry repeats the first
+    std::size_t i = static_cast<std::size_t>(std::clamp(NextWaypoint->Index, 0, static_cast<int>(n) - 1));
+    if (path->Waypoints[i] != NextWaypoint) {
+        const auto it = std::find(path->Waypoints.begin(), path->Waypoints.end(), NextWaypoint);
+        i = it == path->Waypoints.end() ? 0 : static_cast<std::size_t>(it - path->Waypoints.begin()) % n;
+    }
+    glm::vec3 at = pos;
+    float dist = 0.0f, limit = 1e9f;
+    for (std::size_t k = 0; k < n && dist <= reach; ++k) {
+        const Waypoint* w = path->Waypoints[(i + k) % n];
+        if (!w)
+            break;
+        const glm::vec3 p = w->transform().position();
+        dist += glm::distance(at, p);
+        at = p;
+        limit = std::min(limit, BikeAI::BrakingSpeed(w->DesSpeed * scale, dist - BrakingLead, decel));
+    }
+    return limit;
 }
 
 void Bike::TickLP(float delTime) {
@@ -583,8 +636,12 @@ void Bike::TickLP(float delTime) {
 }
 
 void Bike::TickVLP() {
+    // The refresh keeps the last segment where none holds the bike: on the run-off, thrown
+    // beside the road or on the outside of a corner between two segments' bands. Logging
+    // each of those every refresh only buried the real faults; the recovery watch puts a
+    // bike that is really off back.
     if (PathAI::Me)
-        PathAI::Me->NextWaypoint(transform().position(), PrevWaypoint, NextWaypoint);
+        PathAI::Me->FindSegment(transform().position(), PrevWaypoint, NextWaypoint);
     if (AIMode != AI_MODE::Opponent && BikeRace::HasMission())
         WatchRecovery(engine::Time::fixedDeltaTime() * static_cast<float>(VLowPriorIntrvl));
 

@@ -56,6 +56,9 @@ public:
     float errorFunction = 0.0f;
     float BotAvoidDir = 0.0f;      // -0.2..0.2
     float DesWayPointSpeed = 0.0f; // km/h
+    // The computer driver plans its braking at this share of the full brake's deceleration,
+    // to be at a waypoint's speed this many metres before it.
+    float BrakingDecel = 0.7f, BrakingLead = 10.0f;
     int LapNo = 1;
     int CheckpointNo = 0;
     float Milage = 0.0f; // km driven in this race (signed), written by the controller
@@ -136,4 +139,11 @@ private:
     void StepRecoveryFade(float delTime);
     bool m_fadingOut = false;
     float AvoidanceBias();
+    // The fastest wanted speed (km/h) from which the waypoints ahead can still be reached at
+    // their own speeds (times scale) braking at BrakingDecel of the bike's full brake, down to
+    // speed BrakingLead metres early.
+    float BrakingLimit(const glm::vec3& pos, float scale) const;
+    // The share of its wanted speed a computer rider keeps to stay in the player's reach early
+    // in a race (BikeAI::ReachFactor); 1 for the player, online, or behind the player.
+    float ReachFactor() const;
 };

@@ -13,6 +13,30 @@ float BikeAI::WantedSpeed(float sN, float sP, float dN, float speedKMH) {
     return sN + (sP - sN) * Clamp01(dN / 900.0f - std::fabs(speedKMH - sN) / 100.0f);
 }
 
+float BikeAI::BrakingSpeed(float targetKMH, float distM, float decel) {
+    if (distM <= 0.0f)
+        return targetKMH;
+    const float v = targetKMH / 3.6f;
+    return std::sqrt(v * v + 2.0f * decel * distM) * 3.6f;
+}
+
+float BikeAI::CornerScale(float maxSpeedKMH) {
+    if (maxSpeedKMH <= 0.0f)
+        return 1.0f;
+    return std::pow(maxSpeedKMH / CornerReferenceKMH, CornerScalePower);
+}
+
+float BikeAI::SteerLimit(float speedKMH) {
+    return std::min(3.0f, 3.0f * SteerLimitSpeedKMH / std::max(speedKMH, 1.0f));
+}
+
+float BikeAI::ReachFactor(float leadMetres, float raceSeconds) {
+    if (raceSeconds >= ReachSeconds || leadMetres <= ReachLeadMetres)
+        return 1.0f;
+    const float ease = std::min((leadMetres - ReachLeadMetres) / ReachEasePerPercent * 0.01f, ReachMaxEase);
+    return 1.0f - ease * (1.0f - std::max(raceSeconds, 0.0f) / ReachSeconds);
+}
+
 glm::vec3 BikeAI::Slerp(const glm::vec3& from, const glm::vec3& to, float t) {
     t = Clamp01(t);
     const float la = glm::length(from), lb = glm::length(to);

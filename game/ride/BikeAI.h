@@ -17,6 +17,31 @@ public:
                                    const glm::vec3& pP, const glm::vec3& prevForward,
                                    const glm::vec3& nextForward, float wayPointForwardWeight, float delTime);
 
+    // The fastest speed (km/h) from which a bike braking at decel (m/s²) is down to
+    // targetKMH within distM metres: sqrt(target² + 2·decel·dist); targetKMH when distM <= 0.
+    static float BrakingSpeed(float targetKMH, float distM, float decel);
+
+    // How a bike's own figures scale the light classes' wanted speeds: top speed over
+    // CornerReferenceKMH to the power CornerScalePower (1 for a bike of the reference speed).
+    static float CornerScale(float maxSpeedKMH);
+    static constexpr float CornerReferenceKMH = 250.0f;
+    static constexpr float CornerScalePower = 0.75f;
+
+    // The largest steering the PID may ask for (before smoothing) at a speed: 3 up to
+    // 3 × SteerLimitSpeedKMH, then falling with 1/v. A computer bike steers with its full
+    // lock at every speed, and above about 250 km/h the smallest weave of a full-lock PID
+    // swung the tail out; the 1/v keeps the yaw the driver can ask for about even.
+    static float SteerLimit(float speedKMH);
+    static constexpr float SteerLimitSpeedKMH = 30.0f;
+
+    // Keeping the field together early in a race: the share of its wanted speed a computer
+    // rider ahead of the player keeps, by how far ahead it is (metres) and the race time. Full
+    // speed within ReachLeadMetres; then easing off by 1 % per ReachEasePerPercent metres, at
+    // most ReachMaxEase; the easing fades out until ReachSeconds, from when on all ride free.
+    static float ReachFactor(float leadMetres, float raceSeconds);
+    static constexpr float ReachLeadMetres = 40.0f, ReachEasePerPercent = 25.0f, ReachMaxEase = 0.2f,
+                           ReachSeconds = 75.0f;
+
     // Heading error: positive when `wanted` lies to the right of `forward` (seen from above).
     static float HeadingError(const glm::vec3& forward, const glm::vec3& wanted, float botAvoidDir);
 

@@ -548,6 +548,14 @@ void BikeController::AlignWheels(float delTime) {
         Look.ShadowVangle = LeanAngle / MyBikeObject->LeanSat * 1.5f;
 }
 
+float BikeController::BrakingDecel() const {
+    const float radius = RearWheelCollider ? RearWheelCollider->radius : 0.32f;
+    const float mass = MyRigidBody ? MyRigidBody->mass() : 490.0f;
+    if (radius <= 0.0f || mass <= 0.0f)
+        return 0.0f;
+    return 1.2f * MyBikeIGDB.BrakeTorque / (radius * mass);
+}
+
 void BikeController::CheckBrake() {
     const float b = MyBikeIGDB.BrakeTorque;
     const float i = InputMotor;

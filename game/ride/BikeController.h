@@ -117,6 +117,9 @@ public:
 
     // Drive torque for the rear wheel in the current state (TickHP's rule).
     float DriveTorque() const;
+    // The deceleration a full computer brake gives on the road, m/s²: the rear's brake torque
+    // and the front's fifth of it at the wheel's radius, over the body's mass.
+    float BrakingDecel() const;
     // Whether this bike is driven by a person (the race's player or opponent bike).
     bool PersonDriven() const;
 

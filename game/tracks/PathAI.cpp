@@ -45,11 +45,14 @@ void PathAI::RemapReferences(const engine::CloneMap& map) {
 }
 
 void PathAI::NextWaypoint(const glm::vec3& motoPos, Waypoint*& cur, Waypoint*& nxt) const {
-    const std::size_t count = Waypoints.size();
-    if (count < 2) {
+    if (!FindSegment(motoPos, cur, nxt))
         ZorvanDebug::LogError("No WayPoint Detected");
-        return;
-    }
+}
+
+bool PathAI::FindSegment(const glm::vec3& motoPos, Waypoint*& cur, Waypoint*& nxt) const {
+    const std::size_t count = Waypoints.size();
+    if (count < 2)
+        return false;
     // Pass 1: at a waypoint.
     const float nearSq = MinDistToWaypoin * MinDistToWaypoin;
     for (std::size_t i = 0; i + 1 < count; ++i) {
@@ -57,7 +60,7 @@ void PathAI::NextWaypoint(const glm::vec3& motoPos, Waypoint*& cur, Waypoint*& n
         if (glm::dot(d, d) < nearSq) {
             cur = Waypoints[i];
             nxt = Waypoints[i + 1];
-            return;
+            return true;
         }
     }
     // Pass 2: between the perpendiculars through both ends and inside the corridor, in the
@@ -75,10 +78,10 @@ void PathAI::NextWaypoint(const glm::vec3& motoPos, Waypoint*& cur, Waypoint*& n
         if (between && inside) {
             cur = Waypoints[i];
             nxt = Waypoints[i + 1];
-            return;
+            return true;
         }
     }
-    ZorvanDebug::LogError("No WayPoint Detected");
+    return false;
 }
 
 Waypoint* PathAI::NearestWaypoint(const glm::vec3& motoPos) const {

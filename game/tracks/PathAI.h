@@ -52,6 +52,9 @@ public:
     // logs "No WayPoint Detected" when no segment matches. Segments with |dx| < 0.01 log
     // "DX Must Not be near zero" and are still tested.
     void NextWaypoint(const glm::vec3& motoPos, Waypoint*& cur, Waypoint*& nxt) const;
+    // The same lookup without the log: false (and nothing written) when no segment matches.
+    // For callers that ask again and again and keep the last segment meanwhile.
+    bool FindSegment(const glm::vec3& motoPos, Waypoint*& cur, Waypoint*& nxt) const;
     // The waypoint closest to motoPos (the first of equally near ones); nullptr when the list is
     // empty or every waypoint is farther than 10,000,000 squared metres.
     Waypoint* NearestWaypoint(const glm::vec3& motoPos) const;

@@ -12,6 +12,7 @@
 #include "game/visuals/MeshBuilder.h"
 #include "game/visuals/PoliceLights.h"
 #include "game/visuals/ProceduralTextures.h"
+#include "game/visuals/RoadsideSpots.h"
 #include "game/visuals/SceneryCuller.h"
 #include "game/visuals/SceneryProps.h"
 #include "game/visuals/VisualPalette.h"
@@ -452,6 +453,37 @@ std::shared_ptr<engine::Mesh> GroundQuad(const glm::vec3& centre, float half, fl
     return b.Build("Ground");
 }
 
+// --- posts and spectators close to the road: what streams past and tells the speed ---
+
+void AddRoadside(Chunks& chunks, const BakedTrack& t) {
+    static const glm::vec4 shirts[] = {{0.85f, 0.2f, 0.15f, 1}, {0.2f, 0.4f, 0.85f, 1},
+                                       {0.95f, 0.8f, 0.2f, 1},  {0.2f, 0.65f, 0.3f, 1},
+                                       {0.9f, 0.9f, 0.9f, 1},   {0.15f, 0.15f, 0.2f, 1}};
+    for (const RoadsideSpot& spot : RoadsideSpots(t)) {
+        MeshBuilder& m = chunks.At(spot.position);
+        const glm::vec3 p = spot.position;
+        if (spot.kind == RoadsideSpot::Kind::Post) {
+            m.color = glm::vec4(0.92f, 0.92f, 0.9f, 1);
+            m.Box(p + glm::vec3(0, 0.85f, 0), glm::vec3(0.22f, 1.7f, 0.22f));
+            m.color = glm::vec4(1.0f, 0.45f, 0.1f, 1); // the reflector band
+            m.Box(p + glm::vec3(0, 1.45f, 0), glm::vec3(0.25f, 0.24f, 0.25f));
+            continue;
+        }
+        // A knot of five along the road, facing it.
+        const float yaw = glm::radians(spot.yaw);
+        const glm::vec3 along(std::cos(yaw), 0.0f, -std::sin(yaw));
+        for (int k = 0; k < 5; ++k) {
+            const std::uint32_t h = spot.seed * 2246822519u + static_cast<std::uint32_t>(k) * 3266489917u;
+            const float height = 1.6f + 0.25f * static_cast<float>((h >> 8) % 100) / 100.0f;
+            const glm::vec3 foot = p + along * (1.1f * (static_cast<float>(k) - 2.0f));
+            m.color = shirts[(h >> 16) % 6];
+            m.Box(foot + glm::vec3(0, height * 0.37f, 0), glm::vec3(0.48f, height * 0.74f, 0.32f));
+            m.color = glm::vec4(0.86f, 0.68f, 0.55f, 1);
+            m.Box(foot + glm::vec3(0, height * 0.86f, 0), glm::vec3(0.24f, 0.26f, 0.24f));
+        }
+    }
+}
+
 } // namespace
 
 void BuildTrackScenery(engine::World& world, const BakedTrack& track) {
@@ -504,6 +536,7 @@ void BuildTrackScenery(engine::World& world, const BakedTrack& track) {
                        c + side * r + towardRoad * r, c + side * r - towardRoad * r, glm::vec3(0, 1, 0));
         }
     }
+    AddRoadside(chunks, track);
     // Corner boards where a warning starts, on the outside of the corner, facing the riders.
     Waypoint::SIGN previous = Waypoint::SIGN::None;
     for (const BakedWaypoint& w : track.waypoints) {

@@ -142,9 +142,12 @@ void WidgetHome::Awake() {
     MenuFind::OnClick(root, "btnSpecialPrize", [this] { btnShowVideoReward_Clicked(); });
     MenuFind::OnClick(root, "btnFreeGold", [this] { btnFreeGold_Clicked(); });
 
-    // The panel's rows read from the right in Persian.
-    if (engine::GameObject* tabs = MenuFind::Child(root, "Tabs"))
-        ScreenMirror::MirrorForReading(*tabs);
+    // Persian reads the whole screen from the right: the player's panel and the tabs on the
+    // right, the race button and the prizes on the left, every row's icon leading on the right.
+    // The containers' slides (Update) are laid out left to right and reflected there.
+    m_rtl = ScreenMirror::RightToLeft();
+    if (m_rtl)
+        ScreenMirror::Mirror(root);
     if (Logo)
         Logo->SetActive(false);
     if (btnScreeenshot)
@@ -283,17 +286,19 @@ void WidgetHome::btnCloseLeftContainer_Clicked() {
     IsLeftContainerClosed = !IsLeftContainerClosed;
     ShowPanelArrow();
     if (btnShowHide)
-        btnShowHide->transform().SetLocalPosition(IsLeftContainerClosed ? glm::vec3(178.0f, 0.0f, 0.0f)
-                                                                        : glm::vec3(152.0f, 0.0f, 0.0f));
+        btnShowHide->transform().SetLocalPosition(
+            glm::vec3((IsLeftContainerClosed ? 178.0f : 152.0f) * (m_rtl ? -1.0f : 1.0f), 0.0f, 0.0f));
     if (btnScreeenshot)
         btnScreeenshot->gameObject().SetActive(IsLeftContainerClosed);
 }
 
 void WidgetHome::ShowPanelArrow() {
     // The label keeps the arrow as text; the button draws it as an icon, which no font mirrors.
-    SetText(lblShowHide, IsLeftContainerClosed ? ">" : "<");
+    // The arrow points the way the panel goes: out towards its own edge, back towards the middle.
+    const bool towardsRight = IsLeftContainerClosed != m_rtl;
+    SetText(lblShowHide, towardsRight ? ">" : "<");
     if (iconShowHide)
-        iconShowHide->spriteName = IsLeftContainerClosed ? "icon Arrow Right" : "icon Arrow Left";
+        iconShowHide->spriteName = towardsRight ? "icon Arrow Right" : "icon Arrow Left";
 }
 
 void WidgetHome::btnRace_Clicked() {
@@ -411,6 +416,17 @@ void WidgetHome::ScreenshotRestore() {
     m_shooting = false;
 }
 
+void WidgetHome::ReflectSideContainers() {
+    if (!m_rtl)
+        return;
+    for (engine::UIWidget* w : {LeftContainer, RightContainer})
+        if (w) {
+            const engine::UIAnchor left = w->leftAnchor, right = w->rightAnchor;
+            w->leftAnchor = {1.0f - right.relative, -right.absolute};
+            w->rightAnchor = {1.0f - left.relative, -left.absolute};
+        }
+}
+
 void WidgetHome::Update() {
     MenuWidget::Update();
     const float p = ShowPercent;
@@ -419,6 +435,7 @@ void WidgetHome::Update() {
         TopContainer->bottomAnchor.absolute = truncated(p * static_cast<float>(InitValueTop));
         TopContainer->topAnchor.absolute = truncated((p - 1.0f) * static_cast<float>(InitValueTop));
     }
+    ReflectSideContainers(); // back to the left-to-right layout the slides are written for
     const float wanted =
         IsLeftContainerClosed ? static_cast<float>(InitValueLeftClosed - InitValueLeft) : 0.0f;
     LeftContainerMargin += (wanted - LeftContainerMargin) *
@@ -433,6 +450,7 @@ void WidgetHome::Update() {
         RightContainer->leftAnchor.absolute = truncated(p * static_cast<float>(InitValueRight));
         RightContainer->rightAnchor.absolute = truncated((p - 1.0f) * static_cast<float>(InitValueRight));
     }
+    ReflectSideContainers();
     if (BottomContainer) {
         BottomContainer->topAnchor.absolute = truncated(p * static_cast<float>(InitValueBottom));
         BottomContainer->bottomAnchor.absolute = truncated((p - 1.0f) * static_cast<float>(InitValueBottom));

@@ -111,6 +111,10 @@ private:
     // The current bike's row and record exist.
     bool BikeKnown() const;
     bool m_shooting = false;
+    bool m_rtl = false; // the screen is mirrored for a right-to-left language
+    // Right to left: the side containers reflected about the screen's centre line (their own
+    // inverse; Update writes their slides left to right in between).
+    void ReflectSideContainers();
     float m_savedTurn = 0.0f;
     bool m_hadTurn = false;
     std::string m_lastShot;

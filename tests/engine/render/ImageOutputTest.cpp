@@ -161,6 +161,30 @@ TEST_F(ImageOutput, BlurSoftensAHardEdge) {
     EXPECT_TRUE(ColourNear(Probe(edge + 30, kHeight / 2), {1, 1, 1}, 1)) << "flat areas stay as they were";
 }
 
+TEST_F(ImageOutput, RadialBlurSmearsTheEdgesAndKeepsTheMiddle) {
+    // A white wall on the right half: its edge through the middle stays hard, an edge far out
+    // towards the side is smeared along the lines to the centre (horizontal there).
+    camera->backgroundColor = {0, 0, 0, 1};
+    AddBox({5, 1, 0}, {1, 1, 1, 1}, "Unlit", {10, 10, 0.1f}); // left edge at x = 0
+    auto rush = std::make_shared<RadialBlurEffect>();
+    rush->strength = 0.0f;
+    camera->effects.push_back(rush);
+    Draw();
+    const int edge = kWidth / 2;
+    EXPECT_EQ(Probe(edge - 2, kHeight / 2).r, 0) << "no strength: the image as it was";
+    rush->strength = 0.3f;
+    rush->clearRadius = 0.1f;
+    rush->center = {0.75f, 0.5f}; // the edge lies a quarter of the width from the centre
+    Draw();
+    const int dark = Probe(edge - 3, kHeight / 2).r;
+    EXPECT_GT(dark, 20) << "the far edge is smeared";
+    EXPECT_TRUE(ColourNear(Probe(kWidth * 3 / 4, kHeight / 2), {1, 1, 1}, 1)) << "the clear middle";
+    rush->center = {0.5f, 0.5f}; // the edge runs through the clear disc
+    Draw();
+    EXPECT_EQ(Probe(edge - 2, kHeight / 2).r, 0);
+    EXPECT_EQ(Probe(edge + 2, kHeight / 2).r, 255);
+}
+
 TEST_F(ImageOutput, MotionBlurMixesInEarlierFrames) {
     auto blur = std::make_shared<MotionBlurEffect>();
     blur->blurAmount = 0.5f;

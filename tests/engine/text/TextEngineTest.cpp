@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 using namespace engine;
@@ -214,6 +215,53 @@ TEST_F(TextEngineTest, MissingGlyphsComeFromTheOtherFonts) {
     const TextBlock mixed = text.Layout("Lv 12 \uFEE1\uFEFC\uFEB3", persian);
     EXPECT_EQ(mixed.quads.size(), 7u);
     EXPECT_NE(mixed.quads[0].u0, mixed.quads[1].u0);
+}
+
+TEST_F(TextEngineTest, LatinSitsOnTheSameBaselineInAPersianLabel) {
+    // "Lv" in a Latin label and in a Persian one (drawn by the Latin font either way), and a
+    // Persian word: the same line box, so the letters land on the same rows.
+    TextStyle latin = Style(32), persian = Style(32);
+    persian.font = "Persian";
+    const TextBlock a = text.Layout("Lv", latin);
+    const TextBlock b = text.Layout("Lv", persian);
+    ASSERT_EQ(a.quads.size(), 2u);
+    ASSERT_EQ(b.quads.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(a.quads[i].y0, b.quads[i].y0) << i;
+        EXPECT_FLOAT_EQ(a.quads[i].y1, b.quads[i].y1) << i;
+    }
+    EXPECT_FLOAT_EQ(a.height, b.height);
+    // The Persian word on that baseline: "mim" in its isolated form rests on it like a digit's
+    // foot, within a pixel or two (its tail goes below).
+    const TextBlock m = text.Layout("\uFEE1", persian);
+    ASSERT_EQ(m.quads.size(), 1u);
+    EXPECT_LT(std::fabs(m.quads[0].y0 - a.quads[0].y0), 0.5f * 32);
+}
+
+TEST(TextEngineFonts, ABoldLabelFallsBackToABoldFont) {
+    // "M" in a bold Persian label comes from the bold Latin font, not from the regular one
+    // loaded first.
+    TextEngine text;
+    ASSERT_TRUE(text.LoadFont("Sans", SansPath));
+    ASSERT_TRUE(text.LoadFont("Persian", PersianPath));
+    ASSERT_TRUE(text.LoadFont("SansBold", NotoDir + "NotoSans-Bold.ttf"));
+    ASSERT_TRUE(text.LoadFont("PersianBold", NotoDir + "NotoNaskhArabic-Bold.ttf"));
+    TextStyle persianBold, sansBold, persian, sans;
+    persianBold.font = "PersianBold";
+    sansBold.font = "SansBold";
+    persian.font = "Persian";
+    sans.font = "Sans";
+    for (TextStyle* s : {&persianBold, &sansBold, &persian, &sans})
+        s->pixelSize = 32;
+    const TextBlock a = text.Layout("M", persianBold), b = text.Layout("M", sansBold);
+    ASSERT_EQ(a.quads.size(), 1u);
+    ASSERT_EQ(b.quads.size(), 1u);
+    EXPECT_FLOAT_EQ(a.quads[0].u0, b.quads[0].u0);
+    EXPECT_FLOAT_EQ(a.quads[0].v0, b.quads[0].v0);
+    EXPECT_FLOAT_EQ(a.width, b.width);
+    const TextBlock c = text.Layout("M", persian), d = text.Layout("M", sans);
+    EXPECT_FLOAT_EQ(c.quads[0].u0, d.quads[0].u0) << "a regular label keeps the regular font";
+    EXPECT_GT(a.width, c.width) << "bold is wider";
 }
 
 TEST_F(TextEngineTest, GlyphsAreCachedAndTheAtlasHoldsTheirInk) {

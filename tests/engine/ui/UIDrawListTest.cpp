@@ -50,6 +50,36 @@ TEST_F(DrawListFixture, SpritesLandOnTheirRectanglesInScreenPixels) {
     EXPECT_EQ(Bounds(0, 1), (UIRect{20, 40, 220, 140}));
 }
 
+TEST_F(DrawListFixture, ATextureWithARoundWindowDrawsOnlyTheDiscInsideItsRectangle) {
+    UITexture& tex = Add<UITexture>("Map", 100, 100, 200, 200);
+    tex.texture = Texture::Solid({0, 1, 0, 1});
+    tex.circleRadius = 40.0f;
+    tex.circleSegments = 32;
+    struct Case {
+        glm::vec2 centre; // from the rectangle's centre
+        const char* what;
+    };
+    for (const Case& c : {Case{{0, 0}, "in the middle"}, Case{{90, -80}, "over a corner"}}) {
+        SCOPED_TRACE(c.what);
+        tex.circleCentre = c.centre;
+        list.Build(*world, 1280, 720);
+        ASSERT_EQ(list.quadCount(), 32);
+        const glm::vec2 o = glm::vec2(200, 200) + c.centre;
+        float reach = 0.0f;
+        for (const UIVertex& v : list.vertices()) {
+            EXPECT_LE(glm::length(v.position - o), 40.0f + 1e-3f);
+            EXPECT_TRUE((UIRect{100, 100, 300, 300}).Contains(v.position));
+            // The picture stays where it was: its coordinate follows the position.
+            EXPECT_NEAR(v.uv.x, (v.position.x - 100.0f) / 200.0f, 1e-5f);
+            EXPECT_NEAR(v.uv.y, (v.position.y - 100.0f) / 200.0f, 1e-5f);
+            reach = std::max(reach, glm::length(v.position - o));
+        }
+        if (c.centre == glm::vec2(0, 0)) {
+            EXPECT_NEAR(reach, 40.0f, 1e-3f);
+        }
+    }
+}
+
 TEST_F(DrawListFixture, InvisibleWidgetsAddNothing) {
     UISprite& a = Sprite("A", 0, 0, 10, 10);
     a.alpha = 0.0f;

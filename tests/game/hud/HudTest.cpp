@@ -20,6 +20,7 @@
 #include "game/hud/GUIRadar.h"
 #include "game/hud/GUIRanking.h"
 #include "game/hud/GUIRankingItem.h"
+#include "game/hud/HudMath.h"
 #include "game/hud/RaceHud.h"
 #include "game/hud/WidgetMissionAction.h"
 #include "game/hud/WidgetPause.h"
@@ -409,5 +410,29 @@ TEST_F(HudTest, TagsOfAnEndedRaceLetGoOfItsBikes) {
         if (name) {
             EXPECT_EQ(name->MyBike, nullptr);
         }
+    }
+}
+
+TEST(HudMath, SpreadApartKeepsOrderGapBoundsAndCentre) {
+    struct Case {
+        std::vector<float> in;
+        float gap, lo, hi;
+        std::vector<float> out;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f, 0.5f}, 0.1f, 0.0f, 1.0f, {0.4f, 0.5f, 0.6f}, "three on one spot: centred on it"},
+        {{0.2f, 0.8f}, 0.1f, 0.0f, 1.0f, {0.2f, 0.8f}, "far enough apart: unchanged"},
+        {{0.95f, 0.9f}, 0.2f, 0.0f, 1.0f, {1.0f, 0.8f}, "at the edge: pushed inside, order kept"},
+        {{0.5f, 0.5f, 0.5f}, 0.5f, 0.2f, 0.6f, {0.2f, 0.4f, 0.6f}, "too many: evenly over the stretch"},
+        {{0.5f}, 0.3f, 0.6f, 0.9f, {0.6f}, "one alone: into the stretch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> v = c.in;
+        HudMath::SpreadApart(v, c.gap, c.lo, c.hi);
+        ASSERT_EQ(v.size(), c.out.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            EXPECT_NEAR(v[i], c.out[i], 1e-5f) << i;
     }
 }

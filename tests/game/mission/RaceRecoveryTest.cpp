@@ -2,8 +2,10 @@
 // with random hands, on every built-in track. Each race ends within its time limit with the
 // player last, every bike is put back when it leaves the road, and no bike is ever seen
 // below the baked road or beyond its walls. Positions are checked every frame against the
-// track's corridor; the lap times add up to the race time.
+// track's corridor; the lap times add up to the race time. A bike off the road is not
+// looked up on the path until it is back (no "No WayPoint Detected" for it).
 #include "engine/app/HeadlessRunner.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "game/db/CommonDB.h"
 #include "game/mission/HeadlessRace.h"
@@ -45,6 +47,7 @@ void RaceBadly(int scene, bool randomInput) {
     options.RandomInput = randomInput;
     options.LapCount = 1;
     options.UntilAllFinished = false;
+    engine::ScopedLogCapture log;
     HeadlessRace race(options);
     race.Start();
     const TrackCorridor corridor(BakedRaceTrack(scene));
@@ -71,6 +74,7 @@ void RaceBadly(int scene, bool randomInput) {
     const double laps = std::accumulate(r.LapTimes.begin(), r.LapTimes.end(), 0.0);
     EXPECT_NEAR(laps, r.TotalTime, 1e-3);
     EXPECT_NEAR(r.Bikes.front().FinishTime, r.TotalTime, 1e-3);
+    EXPECT_EQ(log.Count("No WayPoint Detected"), 0u);
 }
 
 class RaceRecovery : public ::testing::TestWithParam<int> {};

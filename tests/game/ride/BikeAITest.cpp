@@ -48,3 +48,38 @@ TEST(BikeAI, SlerpTurnsAtConstantRateAndKeepsLength) {
     EXPECT_NEAR(glm::length(BikeAI::Slerp(a, 2.0f * b, 1.0f)), 2.0f, 1e-5f); // length follows
     EXPECT_NEAR(glm::length(BikeAI::Slerp(a, b, 7.0f) - b), 0.0f, 1e-5f);    // t clamped
 }
+
+TEST(BikeAI, BrakingSpeedCornerScaleAndSteerLimit) {
+    // From 100 km/h (27.8 m/s) at 8 m/s² to 0 takes 48.2 m: v² = 2·a·d.
+    EXPECT_NEAR(BikeAI::BrakingSpeed(0.0f, 100.0f / 3.6f * 100.0f / 3.6f / 16.0f, 8.0f), 100.0f, 1e-3f);
+    EXPECT_NEAR(BikeAI::BrakingSpeed(85.0f, 0.0f, 8.0f), 85.0f, 1e-4f);
+    EXPECT_NEAR(BikeAI::BrakingSpeed(85.0f, -10.0f, 8.0f), 85.0f, 1e-4f); // past the point: its own speed
+    EXPECT_GT(BikeAI::BrakingSpeed(85.0f, 200.0f, 10.0f), BikeAI::BrakingSpeed(85.0f, 200.0f, 8.0f));
+
+    EXPECT_FLOAT_EQ(BikeAI::CornerScale(BikeAI::CornerReferenceKMH), 1.0f);
+    EXPECT_LT(BikeAI::CornerScale(170.0f), 1.0f);
+    EXPECT_GT(BikeAI::CornerScale(320.0f), BikeAI::CornerScale(290.0f));
+    EXPECT_FLOAT_EQ(BikeAI::CornerScale(0.0f), 1.0f); // no figure: the light speeds as they are
+
+    EXPECT_FLOAT_EQ(BikeAI::SteerLimit(0.0f), 3.0f);
+    EXPECT_FLOAT_EQ(BikeAI::SteerLimit(90.0f), 1.0f);
+    EXPECT_FLOAT_EQ(BikeAI::SteerLimit(270.0f), 1.0f / 3.0f);
+}
+
+TEST(BikeAI, ReachFactorEasesALeaderEarlyOnly) {
+    struct Case {
+        float lead, t, want;
+    };
+    const Case cases[] = {
+        {20, 10, 1.0f},      // close: free
+        {40, 0, 1.0f},       // at the edge of reach
+        {90, 0, 0.98f},      // 50 m beyond it: 2 %
+        {1000, 0, 0.8f},     // far: at most 20 %
+        {1000, 37.5f, 0.9f}, // half-way through the easing's time: half of it
+        {1000, 75, 1.0f},    // later: free
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lead);
+        EXPECT_NEAR(BikeAI::ReachFactor(c.lead, c.t), c.want, 1e-5f);
+    }
+}

@@ -1,10 +1,13 @@
 // The computer driver on small tracks: a circle of waypoints, a triangle of three
-// waypoints, and recovery when the bike is stuck against a wall.
+// waypoints, braking for a slow waypoint at the end of a straight, and recovery when the
+// bike is stuck against a wall.
 #include "RideFixture.h"
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
+#include "game/db/CommonDB.h"
 #include "game/ride/Bike.h"
+#include "game/ride/BikeAI.h"
 #include "game/ride/BikeController.h"
 #include "game/tracks/PathAI.h"
 #include "game/tracks/Waypoint.h"
@@ -84,6 +87,44 @@ TEST(BikeDriver, FollowsACircleAndThreeWaypoints) {
         EXPECT_LT(lap.maxOff, c.maxOff);
         EXPECT_EQ(bike.Recoveries, 0);
         EXPECT_NE(bike.NextWaypoint, nullptr);
+    }
+}
+
+TEST(BikeDriver, BrakesInTimeForASlowWaypointAtTheEndOfAStraight) {
+    // A green straight of 700 m with one red waypoint at 600 m: the waypoints' own speeds
+    // would switch 30 m before it, far too late from well over 200 km/h. Every class gets
+    // there near its own corner speed.
+    struct Case {
+        int bikeUID;
+        const char* what;
+    };
+    const Case cases[] = {{0, "C"}, {9, "S"}, {4, "SS"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RideFixture f;
+        f.AddFlat(-50.0f, 900.0f, 40.0f);
+        std::vector<glm::vec3> pts;
+        for (float z = 0.0f; z <= 700.0f; z += 50.0f)
+            pts.push_back({0.002f * z, 0.0f, z}); // never exactly along an axis
+        PathAI& path = f.AddPath(pts, 0);
+        Waypoint* slow = path.Waypoints[12]; // at 600 m
+        ASSERT_NEAR(slow->transform().position().z, 600.0f, 0.01f);
+        slow->DesSpeed = CommonDB::RedLightSpeed;
+        Bike& bike = f.AddBike(c.bikeUID, AI_MODE::AI, {0.0f, 0.0f, 2.0f}, 0.0f, 5);
+        const float corner = CommonDB::RedLightSpeed * BikeAI::CornerScale(bike.MyBikeIGDB.MaxSpeed);
+        float top = 0.0f, atSlow = -1.0f;
+        for (int i = 0; i < 40 * 50 && atSlow < 0.0f; ++i) {
+            f.Steps(1);
+            top = std::max(top, RideFixture::Speed(bike));
+            if (bike.transform().position().z >= 600.0f)
+                atSlow = RideFixture::Speed(bike);
+        }
+        std::printf("%s: top %.0f km/h, %.0f km/h at the red waypoint (its speed %.0f)\n", c.what, top,
+                    atSlow, corner);
+        ASSERT_GE(atSlow, 0.0f);
+        EXPECT_GT(top, corner + 60.0f);
+        EXPECT_LT(atSlow, corner * 1.15f); // the throttle curve brakes fully from 6 % over
+        EXPECT_GT(atSlow, corner * 0.6f);
     }
 }
 

@@ -89,6 +89,13 @@ TEST(PathAI, NoMatchIsLoggedAndKeepsTheWaypoints) {
     EXPECT_EQ(nxt, f.waypoints[2]);
     EXPECT_EQ(log.Count("No WayPoint Detected"), 1u);
     EXPECT_EQ(log.Count("DX Must Not be near zero"), 0u);
+    // The quiet lookup: the same answer, no log.
+    EXPECT_FALSE(f.path->FindSegment({500, 0, 500}, cur, nxt));
+    EXPECT_EQ(cur, f.waypoints[1]);
+    EXPECT_TRUE(f.path->FindSegment({25, 0, 20}, cur, nxt));
+    EXPECT_EQ(cur, f.waypoints[0]);
+    EXPECT_EQ(nxt, f.waypoints[1]);
+    EXPECT_EQ(log.Count("No WayPoint Detected"), 1u);
 }
 
 TEST(PathAI, FlatStraightAlongXFindsTheSegmentByPosition) {

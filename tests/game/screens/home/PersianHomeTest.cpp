@@ -1,0 +1,76 @@
+// In Persian the home screen and the bars around it read from the right: the player's panel
+// and its tabs on the right, the race button and the prizes on the left, the player's name at
+// the right end of the top bar, the settings tab at the right end of the bottom bar, the
+// panel's bars filling from the right. English keeps the layout as it stands.
+#include "tests/game/screens/ScreenFixture.h"
+
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIProgressBar.h"
+#include "engine/ui/UIRoot.h"
+#include "game/menus/MenuFind.h"
+#include "game/screens/home/WidgetHome.h"
+
+namespace {
+
+class PersianHome : public ScreenTest {
+protected:
+    // The menus again, built in `lang`.
+    void UseLanguage(const char* lang) {
+        engine::Prefs::SetString(GameDic::OverrideLangKey, lang);
+        GameDic::Init();
+        world->Destroy(&gui->gameObject());
+        Run(0.1);
+        engine::GameObject& ui = world->CreateObject("UIManager");
+        world->DontDestroyOnLoad(&ui);
+        ui.AddComponent<GameColors>();
+        gui = &ui.AddComponent<GUIManager>();
+        Run(1.0);
+        GameManager::IsOnSplashScreen = false;
+        gui->SetMenuChrome(true);
+    }
+    // Where a widget's middle lies across the screen, 0 (left edge) to 1 (right edge).
+    static float Across(const engine::UIWidget& w) {
+        auto* root = w.gameObject().GetComponentInParent<engine::UIRoot>();
+        if (!root)
+            return 0.5f;
+        root->Layout(); // nothing is drawn here: lay the tree out as drawing would
+        const engine::UIWidget::Cached& c = w.cached();
+        const glm::vec3 mid = c.toRoot * glm::vec3(c.ownRect.center(), 1.0f);
+        return mid.x / root->rect().width();
+    }
+    float Across(const char* name) {
+        engine::UIWidget* w = MenuFind::Get<engine::UIWidget>(gui->gameObject(), name);
+        EXPECT_NE(w, nullptr) << name;
+        return w ? Across(*w) : 0.5f;
+    }
+};
+
+TEST_F(PersianHome, TheScreenAndItsBarsReadFromTheRightOnlyInPersian) {
+    for (const auto& [lang, rtl] : {std::pair{"en", false}, std::pair{"fa", true}}) {
+        SCOPED_TRACE(lang);
+        UseLanguage(lang);
+        Go(SECTION::Home);
+        Run(1.0);
+        WidgetHome& home = *GUIManager::Section<WidgetHome>();
+        ASSERT_NE(home.LeftContainer, nullptr);
+        EXPECT_EQ(Across(*home.LeftContainer) > 0.5f, rtl) << "the player's panel";
+        EXPECT_EQ(Across("btnRace") < 0.5f, rtl) << "the race button";
+        EXPECT_EQ(Across("btnTopTabProp") > Across("btnTopTabUpgrade"), rtl) << "the first tab";
+        EXPECT_EQ(Across("btnClient") > 0.5f, rtl) << "the player in the top bar";
+        EXPECT_EQ(Across("btn1") > Across("btn4"), rtl) << "the bottom bar's first tab";
+        auto* bar = MenuFind::Get<engine::UIProgressBar>(home.gameObject(), "prgOilCondition");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->fillDirection,
+                  rtl ? engine::UIBarDirection::RightToLeft : engine::UIBarDirection::LeftToRight);
+        // Closing the panel slides it out over its own edge, and the arrow points that way.
+        const float open = Across(*home.LeftContainer);
+        home.btnCloseLeftContainer_Clicked();
+        Run(2.0);
+        EXPECT_EQ(Across(*home.LeftContainer) > open, rtl) << "the closed panel";
+        home.btnCloseLeftContainer_Clicked();
+        Run(2.0);
+        EXPECT_NEAR(Across(*home.LeftContainer), open, 1e-3f);
+    }
+}
+
+} // namespace
