@@ -48,4 +48,9 @@ void MirrorForReading(engine::GameObject& panel) {
         Mirror(panel);
 }
 
+void MirrorAddedPartForReading(engine::GameObject& part) {
+    if (RightToLeft())
+        MirrorOne(part);
+}
+
 } // namespace ScreenMirror

@@ -17,5 +17,8 @@ bool RightToLeft();
 void MirrorForReading(engine::GameObject& panel);
 // Mirrors everything below `panel`, unconditionally.
 void Mirror(engine::GameObject& panel);
+// A part added to a screen after the screen was mirrored: mirrors the part itself within its
+// parent and everything below it, when the language reads right to left.
+void MirrorAddedPartForReading(engine::GameObject& part);
 
 } // namespace ScreenMirror

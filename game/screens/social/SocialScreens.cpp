@@ -86,9 +86,9 @@ void RegisterSocialScreens() {
             MenuWidget* widget = inner(root);
             if (widget)
                 if (engine::GameObject* bottom = MenuFind::Child(widget->gameObject(), "Bottom Container")) {
+                    // Home is mirrored as a whole in Persian before this part arrives.
                     engine::GameObject& way = MenuLayouts::Build("homeonline", *bottom);
-                    if (engine::GameObject* button = MenuFind::Child(way, "btnOnlineMission"))
-                        ScreenMirror::MirrorForReading(*button);
+                    ScreenMirror::MirrorAddedPartForReading(way);
                     MenuFind::OnClick(way, "btnOnlineMission", [] { GoToOnlineMissions(); });
                 }
             return widget;
