@@ -4,11 +4,13 @@
 // buttons, and the host's installed-app answers reaching the free-gold rows.
 #include "tests/game/screens/ScreenFixture.h"
 
+#include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
 #include "game/db/OnlineMissionRows.h"
 #include "game/events/EventManager.h"
 #include "game/host/AndroidPlugin.h"
 #include "game/host/HostActivity.h"
+#include "game/menus/MenuFind.h"
 #include "game/net/PacketManager.h"
 #include "game/net/ServerManager.h"
 #include "game/screens/rewards/RewardScreens.h"
@@ -385,6 +387,35 @@ TEST_F(SocialTest, InstalledAppAnswersReachTheirFreeGoldRows) {
     EXPECT_EQ(client.install_skv.Get(), 0);
     AndroidPlugin::Receive("MessageRecieved", "com.ZorvanGames.Skyvale#isAppAvailable#true");
     EXPECT_EQ(client.install_skv.Get(), 1);
+}
+
+// Home's way to the online races is added after Home is laid out (and, in Persian, mirrored):
+// it sits beside the race button on the screen's middle side in both languages.
+TEST_F(SocialTest, TheOnlineButtonSitsBesideRaceInBothLanguages) {
+    auto across = [this](const char* name) {
+        auto* w = MenuFind::Get<engine::UIWidget>(gui->gameObject(), name);
+        EXPECT_NE(w, nullptr) << name;
+        auto* root = w ? w->gameObject().GetComponentInParent<engine::UIRoot>() : nullptr;
+        if (!root)
+            return 0.5f;
+        root->Layout();
+        const engine::UIWidget::Cached& c = w->cached();
+        return (c.toRoot * glm::vec3(c.ownRect.center(), 1.0f)).x / root->rect().width();
+    };
+    for (const auto& [lang, rtl] : {std::pair{"en", false}, std::pair{"fa", true}}) {
+        SCOPED_TRACE(lang);
+        engine::Prefs::SetString(GameDic::OverrideLangKey, lang);
+        GameDic::Init();
+        WithSocialScreens();
+        Run(1.0);
+        const float race = across("btnRace"), online = across("btnOnlineMission");
+        EXPECT_EQ(race < 0.5f, rtl);
+        EXPECT_EQ(online < 0.5f, rtl) << "on the race button's side";
+        EXPECT_EQ(online > race, rtl) << "towards the middle";
+        EXPECT_GT(std::abs(online - race), 0.15f) << "beside it, not over it";
+    }
+    engine::Prefs::SetString(GameDic::OverrideLangKey, "en");
+    GameDic::Init();
 }
 
 } // namespace
