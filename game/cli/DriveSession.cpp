@@ -13,6 +13,7 @@
 #include "game/menus/WidgetExit.h"
 #include "game/mission/HeadlessRace.h"
 #include "game/mission/MissionManager.h"
+#include "game/net/ServerManager.h"
 #include "game/profile/GameClient.h"
 #include "game/ride/Bike.h"
 
@@ -26,6 +27,9 @@ constexpr int HeadlessWidth = 1280;
 constexpr int HeadlessHeight = 720;
 // A window's frames have the headless frame's length, so that a script plays the same there.
 constexpr double WindowFrameTime = 1.0 / 60.0;
+// Real time a frame gives the server's exchanges in flight before it runs (none when nothing
+// is in flight): a frame takes at least this long only while the game waits on the network.
+constexpr int NetworkWaitMs = 5;
 
 } // namespace
 
@@ -63,6 +67,7 @@ bool DriveSession::Frame(const InputStep& step) {
     if (m_windowClosed)
         return false;
     m_step = step;
+    ServerManager::WaitForNetwork(NetworkWaitMs);
     if (m_view) {
         if (!m_view->loop().Frame(WindowFrameTime))
             m_windowClosed = true;

@@ -131,6 +131,12 @@ void ServerManager::ResetTransport() {
     TransportSlot().reset();
 }
 
+void ServerManager::WaitForNetwork(int milliseconds) {
+    const auto& slot = TransportSlot();
+    if (slot && slot->pendingCount() > 0)
+        slot->Wait(milliseconds);
+}
+
 std::string ServerManager::RequestUrl(const std::string& strRequest,
                                       const std::optional<std::string>& extraInfo) {
     std::string url = "https://" + IPAddress + "/api/" + ProjectName + "/" + strRequest + "?p=" + PortNo;

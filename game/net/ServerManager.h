@@ -106,6 +106,12 @@ public:
     static engine::HttpClient& Http();
     // Cancels every exchange in flight (no callback runs) and starts a fresh client.
     static void ResetTransport();
+    // While exchanges are in flight, sleeps until one of them has something to do or
+    // `milliseconds` passed; returns at once otherwise. A scripted driver running frames back
+    // to back calls it before each frame, so the network gets real time to answer however
+    // fast game time runs (on a loaded machine a server's answer can take longer than many
+    // game seconds of frames).
+    static void WaitForNetwork(int milliseconds);
     // "https://{IPAddress}/api/{ProjectName}/{strRequest}?p={PortNo}" and "&" + extraInfo.
     static std::string RequestUrl(const std::string& strRequest, const std::optional<std::string>& extraInfo);
     // kind "GET" or "PUT"; any other kind sends nothing and never calls back.
