@@ -169,8 +169,14 @@ void Build(GUIManager& gui) {
     auto& bottom = Screen<GUIBottom>(root, "bottom");
     // Right to left, the bars read from the right too: the player's name and level at the
     // right end of the top bar, the money at the left; the tabs of the bottom bar in reverse.
-    for (MenuWidget* bar : {static_cast<MenuWidget*>(&top), static_cast<MenuWidget*>(&bottom)})
-        MenuMirror::MirrorForLanguage(bar->gameObject());
+    MenuMirror::MirrorForLanguage(top.gameObject());
+    // ...and the back arrow points the way a right-to-left reader came from.
+    if (MenuMirror::MirrorForLanguage(bottom.gameObject()))
+        if (engine::GameObject* back = MenuFind::Child(bottom.gameObject(), "iconBack")) {
+            glm::vec3 scale = back->transform().localScale();
+            scale.x = -scale.x;
+            back->transform().SetLocalScale(scale);
+        }
     gui.TopBorder = &border;
     gui.TopWidget = &top;
     gui.BottomWidget = &bottom;

@@ -58,6 +58,9 @@ TEST_F(PersianHome, TheScreenAndItsBarsReadFromTheRightOnlyInPersian) {
         EXPECT_EQ(Across("btnTopTabProp") > Across("btnTopTabUpgrade"), rtl) << "the first tab";
         EXPECT_EQ(Across("btnClient") > 0.5f, rtl) << "the player in the top bar";
         EXPECT_EQ(Across("btn1") > Across("btn4"), rtl) << "the bottom bar's first tab";
+        engine::GameObject* back = MenuFind::Child(gui->gameObject(), "iconBack");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->transform().localScale().x < 0.0f, rtl) << "the back arrow points back";
         auto* bar = MenuFind::Get<engine::UIProgressBar>(home.gameObject(), "prgOilCondition");
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->fillDirection,
