@@ -23,7 +23,8 @@ float BikeAI::BrakingSpeed(float targetKMH, float distM, float decel) {
 float BikeAI::CornerScale(float maxSpeedKMH) {
     if (maxSpeedKMH <= 0.0f)
         return 1.0f;
-    return std::pow(maxSpeedKMH / CornerReferenceKMH, CornerScalePower);
+    const float r = maxSpeedKMH / CornerReferenceKMH;
+    return std::pow(r, r < 1.0f ? CornerScalePowerBelow : CornerScalePower);
 }
 
 float BikeAI::SteerLimit(float speedKMH) {

@@ -22,10 +22,13 @@ public:
     static float BrakingSpeed(float targetKMH, float distM, float decel);
 
     // How a bike's own figures scale the light classes' wanted speeds: top speed over
-    // CornerReferenceKMH to the power CornerScalePower (1 for a bike of the reference speed).
+    // CornerReferenceKMH to the power CornerScalePower at and above the reference, to the
+    // power CornerScalePowerBelow under it (1 for a bike of the reference speed). Above, the
+    // power is bounded by what the tyres hold; below, a flatter power keeps the first bikes'
+    // riders within reach while each class step still gains well over 5 %.
     static float CornerScale(float maxSpeedKMH);
     static constexpr float CornerReferenceKMH = 250.0f;
-    static constexpr float CornerScalePower = 0.75f;
+    static constexpr float CornerScalePower = 0.75f, CornerScalePowerBelow = 0.5f;
 
     // The largest steering the PID may ask for (before smoothing) at a speed: 3 up to
     // 3 × SteerLimitSpeedKMH, then falling with 1/v. A computer bike steers with its full

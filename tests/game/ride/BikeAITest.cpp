@@ -59,7 +59,13 @@ TEST(BikeAI, BrakingSpeedCornerScaleAndSteerLimit) {
     EXPECT_FLOAT_EQ(BikeAI::CornerScale(BikeAI::CornerReferenceKMH), 1.0f);
     EXPECT_LT(BikeAI::CornerScale(170.0f), 1.0f);
     EXPECT_GT(BikeAI::CornerScale(320.0f), BikeAI::CornerScale(290.0f));
-    EXPECT_FLOAT_EQ(BikeAI::CornerScale(0.0f), 1.0f); // no figure: the light speeds as they are
+    EXPECT_FLOAT_EQ(BikeAI::CornerScale(0.0f), 1.0f);      // no figure: the light speeds as they are
+    EXPECT_NEAR(BikeAI::CornerScale(160.0f), 0.8f, 1e-4f); // a first bike: the square root below
+    EXPECT_NEAR(BikeAI::CornerScale(312.5f), std::pow(1.25f, 0.75f), 1e-4f);
+    // Rising with the top speed over every bike's range, with no step at the reference.
+    for (float v = 100.0f; v < 360.0f; v += 1.0f)
+        EXPECT_GT(BikeAI::CornerScale(v + 1.0f), BikeAI::CornerScale(v)) << v;
+    EXPECT_NEAR(BikeAI::CornerScale(BikeAI::CornerReferenceKMH - 0.01f), 1.0f, 1e-4f);
 
     EXPECT_FLOAT_EQ(BikeAI::SteerLimit(0.0f), 3.0f);
     EXPECT_FLOAT_EQ(BikeAI::SteerLimit(90.0f), 1.0f);
