@@ -13,6 +13,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UIWidget.h"
 #include "game/ads/VideoADManager.h"
 #include "game/analytics/DebugMODE.h"
 #include "game/analytics/ZorvanAnalytics.h"
@@ -22,6 +24,7 @@
 #include "game/lang/GameDic.h"
 #include "game/menus/GUIManager.h"
 #include "game/menus/GameColors.h"
+#include "game/menus/MenuFind.h"
 #include "game/menus/MenuScreens.h"
 #include "game/menus/MenuWidget.h"
 #include "game/menus/WidgetToast.h"
@@ -73,8 +76,16 @@ protected:
         GameManager::Me = &flow.AddComponent<GameManager>();
 
         MenuScreens::Clear();
+        RegisterScreens();
+        BuildMenus();
+    }
+    // The screen families the menus hold; a test of a higher family adds its own.
+    virtual void RegisterScreens() {
         RegisterHomeScreens();
         RegisterMissionScreens();
+    }
+    // The menu manager, built from the registered screens, past its splash.
+    void BuildMenus() {
         engine::GameObject& ui = world->CreateObject("UIManager");
         world->DontDestroyOnLoad(&ui);
         ui.AddComponent<GameColors>();
@@ -82,6 +93,29 @@ protected:
         Run(1.0); // the splash; every other screen settles hidden
         GameManager::IsOnSplashScreen = false;
         gui->SetMenuChrome(true);
+    }
+    // The menus again, built in `lang`.
+    void UseLanguage(const char* lang) {
+        engine::Prefs::SetString(GameDic::OverrideLangKey, lang);
+        GameDic::Init();
+        world->Destroy(&gui->gameObject());
+        Run(0.1);
+        BuildMenus();
+    }
+    // Where a widget's middle lies across the screen, 0 (left edge) to 1 (right edge).
+    static float Across(const engine::UIWidget& w) {
+        auto* root = w.gameObject().GetComponentInParent<engine::UIRoot>();
+        if (!root)
+            return 0.5f;
+        root->Layout(); // nothing is drawn here: lay the tree out as drawing would
+        const engine::UIWidget::Cached& c = w.cached();
+        const glm::vec3 mid = c.toRoot * glm::vec3(c.ownRect.center(), 1.0f);
+        return mid.x / root->rect().width();
+    }
+    float Across(const char* name) {
+        engine::UIWidget* w = MenuFind::Get<engine::UIWidget>(gui->gameObject(), name);
+        EXPECT_NE(w, nullptr) << name;
+        return w ? Across(*w) : 0.5f;
     }
     void TearDown() override {
         runner.reset();

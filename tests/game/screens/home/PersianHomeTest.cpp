@@ -12,38 +12,7 @@
 
 namespace {
 
-class PersianHome : public ScreenTest {
-protected:
-    // The menus again, built in `lang`.
-    void UseLanguage(const char* lang) {
-        engine::Prefs::SetString(GameDic::OverrideLangKey, lang);
-        GameDic::Init();
-        world->Destroy(&gui->gameObject());
-        Run(0.1);
-        engine::GameObject& ui = world->CreateObject("UIManager");
-        world->DontDestroyOnLoad(&ui);
-        ui.AddComponent<GameColors>();
-        gui = &ui.AddComponent<GUIManager>();
-        Run(1.0);
-        GameManager::IsOnSplashScreen = false;
-        gui->SetMenuChrome(true);
-    }
-    // Where a widget's middle lies across the screen, 0 (left edge) to 1 (right edge).
-    static float Across(const engine::UIWidget& w) {
-        auto* root = w.gameObject().GetComponentInParent<engine::UIRoot>();
-        if (!root)
-            return 0.5f;
-        root->Layout(); // nothing is drawn here: lay the tree out as drawing would
-        const engine::UIWidget::Cached& c = w.cached();
-        const glm::vec3 mid = c.toRoot * glm::vec3(c.ownRect.center(), 1.0f);
-        return mid.x / root->rect().width();
-    }
-    float Across(const char* name) {
-        engine::UIWidget* w = MenuFind::Get<engine::UIWidget>(gui->gameObject(), name);
-        EXPECT_NE(w, nullptr) << name;
-        return w ? Across(*w) : 0.5f;
-    }
-};
+class PersianHome : public ScreenTest {};
 
 TEST_F(PersianHome, TheScreenAndItsBarsReadFromTheRightOnlyInPersian) {
     for (const auto& [lang, rtl] : {std::pair{"en", false}, std::pair{"fa", true}}) {

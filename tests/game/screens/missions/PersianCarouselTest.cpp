@@ -14,20 +14,6 @@ namespace {
 
 class PersianCarousel : public ScreenTest {
 protected:
-    // The menus again, built in `lang`.
-    void UseLanguage(const char* lang) {
-        engine::Prefs::SetString(GameDic::OverrideLangKey, lang);
-        GameDic::Init();
-        world->Destroy(&gui->gameObject());
-        Run(0.1);
-        engine::GameObject& ui = world->CreateObject("UIManager");
-        world->DontDestroyOnLoad(&ui);
-        ui.AddComponent<GameColors>();
-        gui = &ui.AddComponent<GUIManager>();
-        Run(1.0);
-        GameManager::IsOnSplashScreen = false;
-        gui->SetMenuChrome(true);
-    }
     WidgetSelectMission& Screen() { return *GUIManager::Section<WidgetSelectMission>(); }
     float CardX(std::size_t i) { return Screen().SecondItems.at(i)->transform().localPosition().x; }
     // The carousel on class C's amateur missions, centred on the first.

@@ -49,40 +49,11 @@ protected:
         CommonDB::OnlineMissions = savedOnline;
         ScreenTest::TearDown();
     }
-    // The screens of this family on top of the fixture's (the fixture clears and registers the
-    // home and mission screens; the menu manager is made again here with these added).
-    void WithSocialScreens() {
-        world.reset();
-        MenuScreens::Clear();
-        RegisterHomeScreens();
-        RegisterMissionScreens();
+    // The reward and social families on top of the fixture's.
+    void RegisterScreens() override {
+        ScreenTest::RegisterScreens();
         RegisterRewardScreens();
         RegisterSocialScreens();
-        world = std::make_unique<engine::World>();
-        runner = std::make_unique<engine::HeadlessRunner>(*world);
-        engine::GameObject& flow = world->CreateObject("Managers");
-        flow.SetActive(false);
-        world->DontDestroyOnLoad(&flow);
-        mission = &flow.AddComponent<MissionManager>();
-        mission->TexMaps = {"",
-                            "Radar Level 1",
-                            "Radar Level 2",
-                            "Radar Level 3",
-                            "Radar Level 4",
-                            "Radar Level 5",
-                            "Radar Level 6",
-                            "Radar Level 7",
-                            "Radar Level 8"};
-        MissionManager::Me = mission;
-        GameManager::Me = &flow.AddComponent<GameManager>();
-        engine::GameObject& ui = world->CreateObject("UIManager");
-        world->DontDestroyOnLoad(&ui);
-        ui.AddComponent<GameColors>();
-        gui = &ui.AddComponent<GUIManager>();
-        Run(1.0);
-        GameManager::IsOnSplashScreen = false;
-        gui->SetMenuChrome(true);
-        Go(SECTION::Home);
     }
     WidgetLeaderBoard& OpenLeaderBoard() {
         GUIManager::ShowPopupMessage(POPUP::LeaderBoard, "");
@@ -116,7 +87,7 @@ protected:
 
 TEST_F(SocialTest, LeaderBoardRowsAreRecordsAndABadRowIsDroppedAlone) {
     ServerManager::ServerEnabled = true; // the request waits in the queue
-    WithSocialScreens();
+    Go(SECTION::Home);
     Client().trophy = 1234;
     WidgetLeaderBoard& board = OpenLeaderBoard();
     ASSERT_EQ(board.TopPlayers.size(), 100u);
@@ -149,7 +120,7 @@ TEST_F(SocialTest, LeaderBoardRowsAreRecordsAndABadRowIsDroppedAlone) {
 
 TEST_F(SocialTest, LeaderBoardAnswersOfEveryShape) {
     ServerManager::ServerEnabled = true;
-    WithSocialScreens();
+    Go(SECTION::Home);
     WidgetLeaderBoard& board = OpenLeaderBoard();
     // 150 players: the hundred rows are filled and nothing is written past them.
     std::vector<nlohmann::json> many;
@@ -177,7 +148,7 @@ TEST_F(SocialTest, LeaderBoardAnswersOfEveryShape) {
 
 TEST_F(SocialTest, ALeaderBoardAnswerToAnEarlierOpeningIsDropped) {
     ServerManager::ServerEnabled = true;
-    WithSocialScreens();
+    Go(SECTION::Home);
     WidgetLeaderBoard& board = OpenLeaderBoard();
     ASSERT_EQ(PacketManager::PacketQueue.size(), 1u);
     PacketCallback first = PacketManager::PacketQueue.front().Callback;
@@ -197,7 +168,7 @@ TEST_F(SocialTest, ALeaderBoardAnswerToAnEarlierOpeningIsDropped) {
 
 TEST_F(SocialTest, WithoutAServerTheLeaderBoardSaysSoAtOnce) {
     ServerManager::ServerEnabled = false;
-    WithSocialScreens();
+    Go(SECTION::Home);
     WidgetLeaderBoard& board = OpenLeaderBoard();
     EXPECT_FALSE(board.Waiting());
     EXPECT_TRUE(board.objRetry->activeSelf());
@@ -212,7 +183,7 @@ TEST_F(SocialTest, OnlineRowsFollowAShortTableAndTheirOwnClasses) {
     CommonDB::OnlineMissions[2].Class = "SS";
     CommonDB::OnlineMissions[1].Cost = 10;
     CommonDB::OnlineMissions[2].Cost = 100000;
-    WithSocialScreens();
+    Go(SECTION::Home);
     Go(SECTION::OnlineMission);
     auto* screen = GUIManager::Section<WidgetOnlineMission>();
     ASSERT_NE(screen, nullptr);
@@ -244,7 +215,7 @@ TEST_F(SocialTest, OnlineRowsFollowAShortTableAndTheirOwnClasses) {
 }
 
 TEST_F(SocialTest, AWonOnlineRacePaysItsPrizeOnceAndALeftOneNothing) {
-    WithSocialScreens();
+    Go(SECTION::Home);
     Go(SECTION::OnlineMission);
     GameClient& client = Client();
     client.gold = 500;
@@ -286,7 +257,7 @@ TEST_F(SocialTest, AWonOnlineRacePaysItsPrizeOnceAndALeftOneNothing) {
 }
 
 TEST_F(SocialTest, TheSearchFindsARiderAndLoadsTheClassRace) {
-    WithSocialScreens();
+    Go(SECTION::Home);
     Go(SECTION::OnlineMission);
     Client().gold = 500;
     GUIManager::ShowPopupMessage(POPUP::OnlineSearch, "0");
@@ -318,7 +289,7 @@ TEST_F(SocialTest, TheSearchFindsARiderAndLoadsTheClassRace) {
 }
 
 TEST_F(SocialTest, TheStartPopupShowsTheFirstEventsAndChecksTheirTargets) {
-    WithSocialScreens();
+    Go(SECTION::Home);
     engine::GameObject& holder = world->CreateObject("Events");
     auto& events = holder.AddComponent<EventManager>();
     auto event = [](const std::string& type, const std::string& title, const std::string& info, int posX) {
@@ -372,7 +343,7 @@ TEST_F(SocialTest, TheStartPopupShowsTheFirstEventsAndChecksTheirTargets) {
 }
 
 TEST_F(SocialTest, InstalledAppAnswersReachTheirFreeGoldRows) {
-    WithSocialScreens();
+    Go(SECTION::Home);
     GUIManager::ShowPopupMessage(POPUP::FreeGold, "");
     Run(1.0);
     GameClient& client = Client();
@@ -392,30 +363,16 @@ TEST_F(SocialTest, InstalledAppAnswersReachTheirFreeGoldRows) {
 // Home's way to the online races is added after Home is laid out (and, in Persian, mirrored):
 // it sits beside the race button on the screen's middle side in both languages.
 TEST_F(SocialTest, TheOnlineButtonSitsBesideRaceInBothLanguages) {
-    auto across = [this](const char* name) {
-        auto* w = MenuFind::Get<engine::UIWidget>(gui->gameObject(), name);
-        EXPECT_NE(w, nullptr) << name;
-        auto* root = w ? w->gameObject().GetComponentInParent<engine::UIRoot>() : nullptr;
-        if (!root)
-            return 0.5f;
-        root->Layout();
-        const engine::UIWidget::Cached& c = w->cached();
-        return (c.toRoot * glm::vec3(c.ownRect.center(), 1.0f)).x / root->rect().width();
-    };
     for (const auto& [lang, rtl] : {std::pair{"en", false}, std::pair{"fa", true}}) {
         SCOPED_TRACE(lang);
-        engine::Prefs::SetString(GameDic::OverrideLangKey, lang);
-        GameDic::Init();
-        WithSocialScreens();
-        Run(1.0);
-        const float race = across("btnRace"), online = across("btnOnlineMission");
+        UseLanguage(lang);
+        Go(SECTION::Home);
+        const float race = Across("btnRace"), online = Across("btnOnlineMission");
         EXPECT_EQ(race < 0.5f, rtl);
         EXPECT_EQ(online < 0.5f, rtl) << "on the race button's side";
         EXPECT_EQ(online > race, rtl) << "towards the middle";
         EXPECT_GT(std::abs(online - race), 0.15f) << "beside it, not over it";
     }
-    engine::Prefs::SetString(GameDic::OverrideLangKey, "en");
-    GameDic::Init();
 }
 
 } // namespace
