@@ -27,8 +27,17 @@ MC_TEST_PACKAGES=(
 mc_install_packages() {
     local missing=()
     local p
+    local native
+    native="$(dpkg --print-architecture)"
     for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+        # A name without an architecture is the host's: installed for the host or for all, not
+        # only for a foreign architecture (which a package that is not multi-arch may displace).
+        if [[ "$p" == *:* ]]; then
+            dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+        else
+            dpkg-query -W -f='${Status} ${Architecture}\n' "$p" 2>/dev/null |
+                grep -qE "install ok installed ($native|all)\$" || missing+=("$p")
+        fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
@@ -37,15 +46,16 @@ mc_install_packages() {
 }
 
 # The arm64 cross build and its emulator; installed only by scripts/test-arm64 (and so by CI).
-# libmcrypt is left out: it is not multi-arch, its arm64 package would remove the host's, and
-# its oracle test is built only where it is found.
+# libmcrypt and libpq are left out: they are not multi-arch, their arm64 packages would remove
+# the host's. The oracle test of libmcrypt is built only where it is found; the arm64 server is
+# built without its PostgreSQL store (MC_WITH_POSTGRESQL=OFF).
 MC_ARM64_TOOL_PACKAGES=(gcc-aarch64-linux-gnu g++-aarch64-linux-gnu qemu-user)
 MC_ARM64_LIB_PACKAGES=(
     libssl-dev libsqlite3-dev libcurl4-openssl-dev libmicrohttpd-dev libgnutls28-dev
     libfribidi-dev libstb-dev libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
     libfreetype-dev libharfbuzz-dev librsvg2-dev libgtest-dev libgmock-dev libbenchmark-dev
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
-    libpq-dev libhiredis-dev
+    libhiredis-dev
 )
 
 mc_sudo() {

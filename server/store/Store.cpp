@@ -1,6 +1,8 @@
 #include "server/store/Store.h"
 
+#if MC_HAVE_POSTGRESQL
 #include "server/store/PgStore.h"
+#endif
 #include "server/store/Schema.h"
 #include "server/store/Sqlite.h"
 #include "server/store/SqliteStore.h"
@@ -12,6 +14,14 @@ namespace {
 bool IsPostgres(const std::string& setting) {
     return setting.rfind("postgresql://", 0) == 0 || setting.rfind("postgres://", 0) == 0;
 }
+
+#if !MC_HAVE_POSTGRESQL
+[[noreturn]] void NoPostgres(const std::string& setting) {
+    throw SqlError("store: " + RedactedAddress(setting) +
+                       ": this motocircuit-server was built without PostgreSQL support (libpq)",
+                   0);
+}
+#endif
 
 } // namespace
 
@@ -30,7 +40,11 @@ std::unique_ptr<Store> Store::Open(const std::string& setting, const std::filesy
     const std::string path = SqlitePath(setting, dataDir);
     if (!path.empty())
         return std::make_unique<SqliteStore>(path, options);
+#if MC_HAVE_POSTGRESQL
     return std::make_unique<PgStore>(setting, options);
+#else
+    NoPostgres(setting);
+#endif
 }
 
 std::unique_ptr<SqlConnection> Store::Connect(const std::string& setting,
@@ -40,9 +54,13 @@ std::unique_ptr<SqlConnection> Store::Connect(const std::string& setting,
     if (!path.empty()) {
         conn = std::make_unique<SqliteConnection>(path, SqliteConnection::Mode::ReadWrite);
     } else {
+#if MC_HAVE_POSTGRESQL
         auto pg = std::make_unique<PgConnection>(setting);
         pg->SetNotifyTag("admin"); // serving nodes pick up what admin commands change
         conn = std::move(pg);
+#else
+        NoPostgres(setting);
+#endif
     }
     Migrate(*conn);
     return conn;

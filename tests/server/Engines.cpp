@@ -1,6 +1,8 @@
 #include "Engines.h"
 
+#if MC_HAVE_POSTGRESQL
 #include <libpq-fe.h>
+#endif
 
 #include <netinet/in.h>
 #include <pwd.h>
@@ -135,6 +137,9 @@ int FreePort() {
 }
 
 PostgresEngine::PostgresEngine() {
+#if !MC_HAVE_POSTGRESQL
+    why_ = "this build has no PostgreSQL support (MC_WITH_POSTGRESQL=OFF)";
+#else
     for (const char* version : {"15", "16", "17", "14", "13"}) {
         const std::string bin = std::string("/usr/lib/postgresql/") + version + "/bin";
         if (Executable(bin + "/initdb") && Executable(bin + "/postgres")) {
@@ -201,6 +206,7 @@ PostgresEngine::PostgresEngine() {
         15000);
     if (!ok_)
         why_ = "PostgreSQL did not start: " + Tail(dir_ / "postgres.log");
+#endif
 }
 
 PostgresEngine::~PostgresEngine() {
@@ -225,6 +231,9 @@ PostgresEngine::~PostgresEngine() {
 std::string PostgresEngine::NewDatabase() {
     const std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(++databases_);
     const std::string base = "postgresql://mc@127.0.0.1:" + std::to_string(port_) + "/";
+#if !MC_HAVE_POSTGRESQL
+    throw std::runtime_error("no PostgreSQL support in this build: " + base + name);
+#else
     PGconn* c = PQconnectdb((base + "postgres").c_str());
     // The name is made here of digits: nothing from outside reaches this statement.
     PGresult* r = PQexec(c, ("CREATE DATABASE " + name).c_str());
@@ -234,6 +243,7 @@ std::string PostgresEngine::NewDatabase() {
     if (!made)
         throw std::runtime_error("CREATE DATABASE failed");
     return base + name;
+#endif
 }
 
 RedisEngine::RedisEngine(int masters) : cluster_(masters > 1) {

@@ -1,6 +1,8 @@
 // The parts of the shared ranking and of the PostgreSQL layer that need no engine.
 #include "server/domain/RedisRanking.h"
+#if MC_HAVE_POSTGRESQL
 #include "server/store/Postgres.h"
+#endif
 #include "server/store/Store.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@ TEST(RankingMember, MembersSortByteWiseInTheRankOrderAndDecodeBack) {
     EXPECT_EQ(RedisRanking::FromMember("short").no, 0); // a malformed member decodes to nothing
 }
 
+#if MC_HAVE_POSTGRESQL
 TEST(SqlText, PlaceholdersBecomeNumberedDollarsOutsideQuotes) {
     const struct {
         const char* in;
@@ -56,6 +59,7 @@ TEST(SqlText, PlaceholdersBecomeNumberedDollarsOutsideQuotes) {
         EXPECT_EQ(params, c.params) << c.in;
     }
 }
+#endif
 
 TEST(SqlText, StoreAddressesAreLoggedWithoutTheirPassword) {
     EXPECT_EQ(RedactedAddress("postgresql://mc:s3cret@db.example:5432/mc"),
